@@ -1,0 +1,74 @@
+#pragma once
+// Demo scripts: one line per tick listing the keys held during it.
+//   Left Right Up Down KP1..KP6 M X Enter N Z   keys held during the tick
+//   P O Delete                                  key releases delivered before the tick
+//   *N at the end of a line                     the line N times (a line of only *N: N idle ticks)
+//   # ...                                       comment; a line holding only a comment is no tick
+//   (empty line)                                a tick with nothing held
+// After the script ends, ticks go on with nothing held.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_latch.h"
+
+namespace orv {
+
+enum Release : uint8_t {
+    ReleaseP = 1,
+    ReleaseO = 2,
+    ReleaseDelete = 4,
+};
+
+// The input of one tick.
+struct TickInput {
+    uint16_t held = 0;     // bit k = plat::Key k
+    uint8_t releases = 0;  // Release bits, delivered before the tick in the order P, O, Delete
+    bool operator==(const TickInput&) const = default;
+};
+
+struct ScriptLine {
+    TickInput input;
+    uint32_t repeat = 1;
+};
+
+class DemoScript {
+public:
+    // On a syntax error returns nullopt and puts "name:line: reason" into *error.
+    static std::optional<DemoScript> Parse(std::string_view text, std::string_view name,
+                                           std::string* error);
+    static std::optional<DemoScript> Load(const std::string& path, std::string* error);
+
+    // The next tick's input; nothing held once the script has ended.
+    TickInput Next();
+    bool Ended() const { return line_ >= lines_.size(); }
+    uint64_t TickCount() const;
+    const std::vector<ScriptLine>& Lines() const { return lines_; }
+    // Comment lines of the form "# key: value" before the first tick, for recorded settings.
+    const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
+
+private:
+    std::vector<ScriptLine> lines_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    size_t line_ = 0;
+    uint32_t used_ = 0;
+};
+
+// One script line for an input, without the newline ("Left M", "P Up", "").
+std::string FormatTickInput(const TickInput& input);
+
+// Answers the game's key queries from one tick's input.
+class FixedKeys final : public plat::KeySource {
+public:
+    explicit FixedKeys(uint16_t held = 0) : held_(held) {}
+    void Set(uint16_t held) { held_ = held; }
+    bool KeyState(plat::Key k) override { return (held_ >> static_cast<int>(k)) & 1u; }
+
+private:
+    uint16_t held_;
+};
+
+}  // namespace orv

@@ -1,0 +1,122 @@
+#include "game/game.h"
+
+#include <utility>
+
+namespace orv {
+
+Game::Game(Host& hostRef, std::string exeDir) : host(hostRef), ExeDir(std::move(exeDir)) {
+    Panels[0].FontColor = plat::clWhite;  // the message line is designed white
+}
+
+bool Game::FormCreate() {
+    // 1-2: the splash is the window's business; it shows before this runs.
+    FirstTitleFrame = 1;
+    // 3-5
+    GameState = StateTitle;
+    s.IntroCountdown = 50;
+    DataDir = ExeDir + "Data/";
+    settings.SoundEnabled = 1;
+    s.MenuChoice = 1;
+    s.FieldRect = {0, 0, FieldSize, FieldSize};
+    // 8-10: settings, scene-file check and ranking come with the settings file.
+    settings.ScenesPresent = 1;
+
+    SplashProgress(1);
+    res.FieldSurface.SetSize(FieldSize, FieldSize);
+    res.DenseStarLayer.SetSize(2 * FieldSize, 2 * FieldSize);
+    res.SparseStarLayer.SetSize(2 * FieldSize, 2 * FieldSize);
+    res.StarTile.SetSize(FieldSize, FieldSize);
+    res.RadarSurface.SetSize(150, 180);
+    res.RadarGrid.SetSize(150, 180);
+    res.PanelSurface.SetSize(176, FieldSize);
+    res.PanelSurface.PenColor = plat::clBlack;
+    res.PanelSurface.BrushColor = plat::clBlack;
+    res.PanelSurface.Brush = plat::BrushStyle::Solid;
+    res.PanelSurface.Rectangle(0, 0, 176, FieldSize);
+
+    if (!LoadSprites()) {
+        return false;
+    }
+    SplashProgress(2);
+
+    BuildStarTile(7);
+    for (int x : {0, FieldSize}) {
+        for (int y : {0, FieldSize}) {
+            res.DenseStarLayer.Draw(x, y, res.StarTile);
+        }
+    }
+    SplashProgress(3);
+    BuildStarTile(3);
+    for (int x : {0, FieldSize}) {
+        for (int y : {0, FieldSize}) {
+            res.SparseStarLayer.Draw(x, y, res.StarTile);
+        }
+    }
+    res.StarTile = plat::Surface();
+    SplashProgress(4);
+    BuildRadarGrid();
+    SplashProgress(5);
+    return true;
+}
+
+void Game::SplashProgress(int position) {
+    SplashPosition = position;
+    host.SplashProgress(position);
+}
+
+void Game::BuildStarTile(int rounds) {
+    plat::Surface& tile = res.StarTile;
+    tile.BrushColor = plat::clBlack;
+    tile.Brush = plat::BrushStyle::Solid;
+    tile.PenColor = plat::clBlack;
+    tile.Rectangle(0, 0, FieldSize, FieldSize);
+    for (int i = 0; i < rounds; ++i) {
+        for (plat::TColor c : {plat::clWhite, plat::clWhite, plat::TColor{0x00FFFF}}) {
+            // The vertical coordinate is drawn first.
+            const int32_t y = rng.Next(FieldSize);
+            const int32_t x = rng.Next(FieldSize);
+            tile.SetPixel(x, y, c);
+        }
+    }
+}
+
+void Game::BuildRadarGrid() {
+    plat::Surface& g = res.RadarGrid;
+    g.PenColor = plat::clBlack;
+    g.BrushColor = plat::clBlack;
+    g.Brush = plat::BrushStyle::Solid;
+    g.Rectangle(0, 0, 150, 180);
+    g.PenColor = plat::clRed;
+    for (int i = 0; i < 18; ++i) {
+        g.MoveTo(4, 14 + 9 * i);
+        g.LineTo(146, 14 + 9 * i);
+    }
+    for (int i = 0; i < 14; ++i) {
+        g.MoveTo(10 + 10 * i, 6);
+        g.LineTo(10 + 10 * i, 176);
+    }
+}
+
+bool Game::FormCloseQuery() {
+    SetTimerEnabled(false);
+    const bool yes = host.AskQuit();
+    SetTimerEnabled(true);
+    return yes;
+}
+
+void Game::FormClose() {
+    host.StopSound();
+    // Settings and ranking are written here once the settings file exists.
+}
+
+void Game::SetTimerEnabled(bool enabled) {
+    Timer1.Enabled = enabled;
+    host.TimerChanged();
+}
+
+void Game::SetTimerInterval(int ms) {
+    Timer1.Interval = ms;
+    host.TimerChanged();
+}
+
+}  // namespace orv

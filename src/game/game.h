@@ -1,0 +1,229 @@
+#pragma once
+// The game object: owns every piece of state and runs one frame per tick. No widget code here;
+// the window reaches the player through Host.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/combat_state.h"
+#include "game/host.h"
+#include "platform/image_list.h"
+#include "platform/key_latch.h"
+#include "platform/random.h"
+#include "platform/surface.h"
+
+namespace orv {
+
+enum GameStateValue : uint8_t {
+    StateTitle = 0,
+    StateBattle = 1,
+    StateScene = 2,
+    StatePaused = 3,
+};
+
+// Released-key codes handled by FormKeyUp (virtual-key codes).
+constexpr int VkDelete = 46;
+constexpr int VkO = 79;
+constexpr int VkP = 80;
+
+struct Settings {
+    uint8_t SoundEnabled = 0;
+    uint8_t MeterEnabled = 0;
+    uint8_t JapaneseRankTitles = 0;
+    uint8_t LiteMode = 0;
+    uint8_t SceneSkip = 0;
+    uint8_t ScenesPresent = 0;
+};
+
+struct TimerState {
+    bool Enabled = true;
+    int Interval = 20;  // milliseconds
+};
+
+// What a panel of the main window shows; the window mirrors it.
+struct PanelView {
+    std::string Caption;
+    bool Visible = true;
+    plat::TColor FontColor = plat::clLime;
+};
+
+struct MenuView {
+    bool PauseEnabled = false;
+    bool PauseChecked = false;
+    bool GameOverEnabled = false;
+};
+
+struct RankEntry {
+    uint8_t Point = 0;
+    uint8_t Stage = 0;
+};
+
+// Surfaces and sprites, built at start-up and kept for the whole run.
+struct Resources {
+    plat::Surface FieldSurface;
+    plat::Surface PanelSurface;
+    plat::Surface RadarSurface;
+    plat::Surface RadarGrid;
+    plat::Surface DenseStarLayer;
+    plat::Surface SparseStarLayer;
+    plat::Surface StarTile;
+    plat::Surface SceneBitmap;
+    plat::Surface Window{632, 453};  // the main window's client picture
+
+    plat::ImageList ImageList1{16, 16};
+    plat::ImageList ImageList2{16, 16};
+    plat::ImageList ImageList3{169, 450};
+    plat::ImageList ImageList4{16, 16};
+    plat::ImageList ImageList5{16, 16, plat::DrawingStyle::Dimmed};
+    plat::ImageList ImageList6{48, 96};
+    plat::ImageList ImageList7{16, 16};
+    plat::ImageList ImageList8{16, 16};
+};
+
+class Game {
+public:
+    // exeDir: the folder of the executable, with a trailing slash.
+    Game(Host& host, std::string exeDir);
+
+    // ---- Start-up and main window
+    // The start-up sequence. False when it could not finish (a sprite failed to load: the error
+    // has been shown and the program should end with a non-zero status).
+    bool FormCreate();
+    bool FormCloseQuery();  // true when the window may close
+    void FormClose();
+    void BuildStarTile(int rounds);
+    void BuildRadarGrid();
+    bool LoadSprites();
+    void SplashProgress(int position);
+
+    // ---- Tick, input and game states
+    void Timer1Timer(plat::KeySource& keys);
+    void SampleKeys(plat::KeySource& keys);
+    void RunStateFrame();
+    void TogglePause();
+    void PauseFrame();
+    void AppMinimize();
+    void FormKeyUp(int virtualKey);
+    void GameOver1Click();
+    void Pause1Click() { TogglePause(); }
+    void ShowOptions();
+    void SetTimerEnabled(bool enabled);
+    void SetTimerInterval(int ms);
+
+    // ---- Title screen (stand-in until the real one exists)
+    void TitleFrame();
+    // Start on the title menu; mission is 1 there, other values serve practice and tests.
+    void StartNewGame(uint8_t mission = 1);
+
+    // ---- Combat frame
+    void CombatFrame();
+    void FrameCounterStep();
+    void ControlsStep();
+    void ShipMotionStep();
+    void OperationAreaStep();
+    void StarBackground();
+    void ShipStep();
+    void CopyToWindow();
+
+    // ---- Geometry shared by every mover
+    bool IsVisible(int32_t x, int32_t y) const;
+    static bool InSquare(int32_t left, int32_t top, int32_t side, int32_t px, int32_t py);
+    static int32_t Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void HeadingVector(int32_t heading, int32_t speed);
+    static int32_t TurnToward(int32_t targetX, int32_t targetY, int32_t x, int32_t y,
+                              int32_t heading);
+
+    // ---- Ship motion and controls
+    void ApplyControls();
+    void ShipVelocity();
+
+    // ---- Explosions and hit effects
+    void SpawnExplosion(int32_t x, int32_t y);
+    void AnimateExplosion(int slot);
+    void ExplosionStep();
+    void BigShipBurst();
+    void ShipHitBlink();
+    void BossHitBlink();
+
+    // ---- Lasers and missiles
+    // (lasers/missiles/explosions work: add further declarations just below this line)
+    void FireLaser();
+    void LaserPass();
+    void LockTarget(int slot);
+    void TargetLockStep();
+    void MissileLaunch();
+    void MissileFlight();
+    void SmokeTrail();
+    void MissileDraw();
+
+    // ---- Enemy craft and their fire
+    // (enemy work: add further declarations just below this line)
+    void CraftFirstGroup();  // FighterA, Escort, FighterC, Boss
+    void EnemyShotPass();
+    void BigShipPass();
+    void TurretPass();
+    void TurretShotPass();
+    void FighterBPass();
+    void PhotonPass();
+    void FighterAStep(int slot);
+    void FighterBStep(int slot);
+    void FighterCStep(int slot);
+    void EscortStep(int slot);
+    void BossStep();
+    void TurretStep(int slot);
+    void BigShipStep();
+    void MoveCraft(int slot);
+    void SpawnEnemyShot(int32_t x, int32_t y, int32_t heading);
+    void SpawnTurretShot(int32_t x, int32_t y, int32_t heading);
+    bool LaunchPhoton(int32_t x, int32_t y, bool withSoundCue);
+    void SteerPhoton(int slot);
+    void ShipHit();
+
+    // ---- Missions and promotion
+    void SetupMission();
+    void PromoteRank();
+
+    // ---- Presentation (filled in by later work; each is a step of the combat frame)
+    void PlaySoundCue();
+    void DrawRadar();
+    void DrawSidePanel();
+    void MissionIntro();
+    void GameOverStep();
+    void MissionCompleteStep();
+    void ZoomIn();
+    void PlayScene();
+
+    // ---- Drawing helpers
+    // Draws image index of list at the view position of world (x, y) on FieldSurface.
+    void DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y);
+    void PlaySoundFile(const char* name);
+
+    // ---- State: plain data, public so tests and tools can set up any situation.
+    Host& host;
+    std::string ExeDir;
+    std::string DataDir;
+    plat::Random rng;
+    CombatState s;
+    Settings settings;
+    Resources res;
+    TimerState Timer1;
+    MenuView Menu;
+    std::array<PanelView, 4> Panels;  // Panel1..Panel4
+    bool CursorHidden = false;
+    bool DrawingEnabled = true;  // off for measuring the logic alone
+    uint8_t GameState = StateTitle;
+    uint8_t FirstTitleFrame = 0;
+    int32_t SceneFrame = 0;
+    uint32_t LastMeterTick = 0;
+    int SplashPosition = 0;
+    std::array<RankEntry, 5> RankTable{};
+    std::vector<std::string> RankNames;
+    std::vector<std::string> RankTitles;
+};
+
+// Kill quota per mission 1..12 (index 0 unused).
+extern const std::array<uint8_t, 13> KillsNeeded;
+
+}  // namespace orv

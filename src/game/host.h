@@ -1,0 +1,29 @@
+#pragma once
+// Everything that must reach the screen or the player goes through this interface; the Qt window
+// implements it and tests fake it.
+
+#include <string>
+
+namespace orv {
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The window picture, the panels, the menu or the cursor changed. immediate: show it now,
+    // inside a blocking step (the zoom), instead of at the next paint.
+    virtual void Present(bool immediate) = 0;
+    // Timer1's enabled flag or interval changed.
+    virtual void TimerChanged() = 0;
+    virtual void PlaySound(const std::string& wavPath) = 0;
+    virtual void StopSound() = 0;
+    // The splash window's progress bar, and its release at the first title frame.
+    virtual void SplashProgress(int position) = 0;
+    virtual void ReleaseSplash() = 0;
+    // The platform's standard error box (also printed on stderr by the window).
+    virtual void ShowError(const std::string& message) = 0;
+    // "終了しますか？" with Yes/No; true for Yes.
+    virtual bool AskQuit() = 0;
+};
+
+}  // namespace orv

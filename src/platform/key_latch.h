@@ -1,0 +1,40 @@
+#pragma once
+// Asynchronous key state: a key counts as held when it is down now or was pressed since the
+// previous query of that same key, so a tap between two ticks is seen exactly once.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace plat {
+
+// The keys the game samples each tick. Keypad keys are the same with NumLock on or off.
+enum class Key : uint8_t { Left, Right, Up, Down, KP1, KP2, KP3, KP4, KP5, KP6, M, X, Enter, N, Z, Count };
+
+constexpr int KeyCount = static_cast<int>(Key::Count);
+
+// Names as demo scripts spell them ("Left", "KP1", "Enter", ...).
+std::string_view KeyName(Key k);
+std::optional<Key> KeyFromName(std::string_view name);
+
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // GetAsyncKeyState: true when held now or pressed since the previous query of this key.
+    virtual bool KeyState(Key k) = 0;
+};
+
+class KeyLatch final : public KeySource {
+public:
+    void Press(Key k);
+    void Release(Key k);
+    void ReleaseAll();  // focus lost: nothing stays stuck down
+    bool KeyState(Key k) override;
+
+private:
+    std::array<bool, KeyCount> down_{};
+    std::array<bool, KeyCount> pressedSinceQuery_{};
+};
+
+}  // namespace plat

@@ -1,0 +1,106 @@
+#pragma once
+// An off-screen bitmap with its canvas: the drawing semantics the game relies on.
+//  - Rectangle(x1, y1, x2, y2) covers x1..x2-1, y1..y2-1: brush fill (unless clear), pen outline
+//    inside those bounds. Ellipse uses the same box.
+//  - MoveTo/LineTo never set the end point of a line.
+//  - TextOut puts the top-left of the text cell at (x, y); solid brush paints the cell background.
+//  - CopyRect honours Mode: SrcCopy replaces, SrcPaint ORs source pixels onto the destination.
+// Everything clips to the surface; nothing here allocates except SetSize and text rendering.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace plat {
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+enum class BrushStyle : uint8_t { Solid, Clear };
+enum class CopyMode : uint8_t { SrcCopy, SrcPaint };
+
+// A font as the forms describe it. Size is in points at 96 dpi; a non-zero Height (pixels) wins.
+struct FontSpec {
+    std::string Name = "ＭＳ Ｐゴシック";
+    int Size = 9;
+    int Height = 0;
+    TColor Color = clBlack;
+    bool Bold = false;
+    bool Italic = false;
+    bool operator==(const FontSpec&) const = default;
+    int PixelHeight() const;  // Height, or Size * 96 / 72 rounded
+};
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height);
+    ~Surface();
+    Surface(Surface&&) noexcept;
+    Surface& operator=(Surface&&) noexcept;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Keeps the overlapping pixels; new pixels are black.
+    void SetSize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* Bits() { return pixels_.data(); }
+    const uint32_t* Bits() const { return pixels_.data(); }
+
+    // Canvas.Pixels: outside the surface reads black and writes nothing.
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor c);
+
+    // Canvas state.
+    TColor PenColor = clBlack;
+    TColor BrushColor = clWhite;
+    BrushStyle Brush = BrushStyle::Solid;
+    FontSpec Font;
+    CopyMode Mode = CopyMode::SrcCopy;
+
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void FillRect(const TRect& r);  // brush colour only, no outline, ignores Brush style
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Polygon(std::span<const TPoint> points);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void TextOut(int x, int y, std::string_view utf8);
+    int TextWidth(std::string_view utf8) const;
+    int TextHeight(std::string_view utf8) const;
+
+    // Copies srcRect of src onto dst (stretching when the sizes differ), honouring Mode.
+    void CopyRect(const TRect& dst, const Surface& src, const TRect& srcRect);
+    // Plain copy of the whole of src with its top-left at (x, y) (ignores Mode).
+    void Draw(int x, int y, const Surface& src);
+    // Scales the whole of src into dst (ignores Mode).
+    void StretchDraw(const TRect& dst, const Surface& src);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;
+    TPoint penPos_;
+};
+
+}  // namespace plat

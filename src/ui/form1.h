@@ -1,0 +1,90 @@
+#pragma once
+// The main window: a thin view over the game. It shows the game's window picture and panels,
+// feeds it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/demo_script.h"
+#include "game/game.h"
+#include "platform/key_latch.h"
+#include "platform/sound.h"
+#include "ui/options.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace orvui {
+
+class TForm2;
+
+class TForm1 : public QWidget, public orv::Host {
+    Q_OBJECT
+public:
+    TForm1(Options options, std::string exeDir);
+    ~TForm1() override;
+
+    // Shows the splash and runs the start-up sequence; false when it failed (reported already).
+    bool Create();
+    orv::Game& GameObject() { return game_; }
+    // One timer tick, keys from the script or the keyboard.
+    void RunTick();
+    // Closes without the question, as --ticks does.
+    void CloseNow();
+    // The client picture, panels included.
+    QImage ClientPicture();
+    int ExitStatus() const { return exitStatus_; }
+
+    // Host
+    void Present(bool immediate) override;
+    void TimerChanged() override;
+    void PlaySound(const std::string& wavPath) override;
+    void StopSound() override;
+    void SplashProgress(int position) override;
+    void ReleaseSplash() override;
+    void ShowError(const std::string& message) override;
+    bool AskQuit() override;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Option = nullptr;
+    QAction* Pause1 = nullptr;
+    QAction* GameOver1 = nullptr;
+    QAction* End1 = nullptr;
+    std::array<QLabel*, 4> PanelLabels{};  // Panel1..Panel4
+    QTimer Timer1;
+    TForm2* Splash() { return form2_.get(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void BuildMenu();
+    void BuildPanels();
+    void SyncMenu();
+    bool WriteOutputsAtQuit();
+
+    Options options_;
+    orv::Game game_;
+    plat::KeyLatch latch_;
+    std::optional<orv::DemoScript> script_;
+    orv::FixedKeys scriptKeys_;
+    plat::SoundPlayer sound_;
+    std::unique_ptr<TForm2> form2_;
+    long tickCount_ = 0;
+    bool closingWithoutQuestion_ = false;
+    bool closed_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace orvui

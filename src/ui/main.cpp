@@ -1,0 +1,41 @@
+// Program entry: the application titled "Orvalis", the main window with its start-up sequence,
+// then the message loop.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/fonts.h"
+#include "ui/form1.h"
+#include "ui/options.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);  // takes Qt's own options such as -platform
+    QApplication::setApplicationName("Orvalis");
+    QApplication::setApplicationDisplayName("Orvalis");
+
+    std::vector<std::string> args;
+    for (const QString& a : QApplication::arguments()) {
+        args.push_back(a.toStdString());
+    }
+    std::string error;
+    const auto options = orvui::ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "orvalis: %s\n", error.c_str());
+        return 2;
+    }
+    orvui::InstallFonts();
+
+    std::string exeDir = QApplication::applicationDirPath().toStdString();
+    if (exeDir.empty() || exeDir.back() != '/') {
+        exeDir += '/';
+    }
+    orvui::TForm1 form1(*options, exeDir);
+    if (!form1.Create()) {
+        return form1.ExitStatus();
+    }
+    form1.show();
+    const int status = app.exec();
+    return status != 0 ? status : form1.ExitStatus();
+}

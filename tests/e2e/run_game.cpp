@@ -1,0 +1,54 @@
+#include "e2e/run_game.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+
+namespace orvtest {
+
+std::string GameExe() {
+    return std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+}
+
+RunResult RunGame(const QStringList& args, int timeoutMs) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    // Without it Qt warns on stderr, which would mix with the game's own one-line errors.
+    if (!env.contains("XDG_RUNTIME_DIR")) {
+        const std::string runtime = "/tmp/orvalis-runtime-" + std::to_string(getuid());
+        mkdir(runtime.c_str(), 0700);
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString(GameExe()), QStringList{"-platform", "offscreen"} + args);
+    RunResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.stdErr = p.readAllStandardError();
+    return r;
+}
+
+std::string TempDir() {
+    char tmpl[] = "/tmp/orvalis-e2e-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return std::string(dir ? dir : "/tmp") + "/";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace orvtest

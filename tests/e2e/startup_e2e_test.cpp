@@ -1,0 +1,93 @@
+// The executable, headless: start-up, the automation options and their errors.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <fstream>
+
+#include "e2e/run_game.h"
+
+namespace {
+
+using orvtest::ReadFile;
+using orvtest::RunGame;
+using orvtest::TempDir;
+
+QJsonObject ReadJson(const std::string& path) {
+    const std::string text = ReadFile(path);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+TEST(Executable, SixtyTicksOnTheTitleLeaveAScreenshotAndTheStartState) {
+    const std::string dir = TempDir();
+    const auto r = RunGame({"--ticks", "60", "--screenshot", QString::fromStdString(dir + "s.png"),
+                            "--dump-state", QString::fromStdString(dir + "s.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+
+    const QImage shot(QString::fromStdString(dir + "s.png"));
+    ASSERT_EQ(shot.size(), QSize(632, 453));
+    int stars = 0;
+    for (int y = 0; y < 453; ++y) {
+        for (int x = 0; x < 453; ++x) {
+            stars += (shot.pixel(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_GT(stars, 10);
+    // Panel1, the message line: navy.
+    EXPECT_EQ(shot.pixelColor(600, 260), QColor(0, 0, 128));
+
+    const QJsonObject state = ReadJson(dir + "s.json");
+    EXPECT_EQ(state["GameState"].toInt(), 0);
+    EXPECT_EQ(state["ShipX"].toInt(), 0);
+    EXPECT_EQ(state["Shield"].toInt(), 0);
+    EXPECT_EQ(state["MenuChoice"].toInt(), 1);
+    EXPECT_EQ(state["IntroCountdown"].toInt(), 0);
+    EXPECT_EQ(state["EnemyTable"].toArray().size(), 14);
+    EXPECT_EQ(state["LaserTable"].toArray().size(), 4);
+    EXPECT_EQ(state["MissileTrail"].toArray().size(), 3);
+    EXPECT_EQ(state["FieldRect"].toArray(), (QJsonArray{0, 0, 453, 453}));
+    const int dense = state["DenseStarY"].toInt();
+    EXPECT_GE(dense, 1);
+    EXPECT_LE(dense, 452);
+}
+
+TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
+    const std::string dir = TempDir();
+    {
+        std::ofstream bad(dir + "bad.txt");
+        bad << "M\nJump\n";
+    }
+    const std::vector<QStringList> cases = {
+        {"--bogus"},
+        {"--ticks"},
+        {"--ticks", "ten"},
+        {"--play", QString::fromStdString(dir + "missing.txt"), "--ticks", "1"},
+        {"--play", QString::fromStdString(dir + "bad.txt"), "--ticks", "1"},
+    };
+    for (const QStringList& args : cases) {
+        const auto r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        const QByteArray err = r.stdErr.trimmed();
+        EXPECT_FALSE(err.isEmpty());
+        EXPECT_EQ(err.count('\n'), 0) << err.toStdString();
+    }
+}
+
+TEST(Executable, FireOnTheTitleStartsABattle) {
+    const std::string dir = TempDir();
+    {
+        std::ofstream script(dir + "start.txt");
+        script << "*3\nM\n*5\n";
+    }
+    const auto r = RunGame({"--play", QString::fromStdString(dir + "start.txt"), "--ticks", "10",
+                            "--dump-state", QString::fromStdString(dir + "s.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QJsonObject state = ReadJson(dir + "s.json");
+    EXPECT_EQ(state["GameState"].toInt(), 1);
+    EXPECT_EQ(state["MissionNo"].toInt(), 1);
+    EXPECT_EQ(state["FrameCount"].toInt(), 6);
+}
+
+}  // namespace

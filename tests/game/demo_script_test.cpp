@@ -1,0 +1,84 @@
+// Demo scripts: the text format that --play reads.
+#include <gtest/gtest.h>
+
+#include "game/demo_script.h"
+
+namespace {
+
+using orv::DemoScript;
+using orv::TickInput;
+using plat::Key;
+
+uint16_t Bits(std::initializer_list<Key> keys) {
+    uint16_t b = 0;
+    for (Key k : keys) {
+        b |= static_cast<uint16_t>(1u << static_cast<int>(k));
+    }
+    return b;
+}
+
+std::vector<TickInput> Play(const DemoScript& script, int ticks) {
+    DemoScript copy = script;
+    std::vector<TickInput> out;
+    for (int i = 0; i < ticks; ++i) {
+        out.push_back(copy.Next());
+    }
+    return out;
+}
+
+TEST(DemoScript, LinesRepeatsCommentsAndReleases) {
+    std::string error;
+    const auto script = DemoScript::Parse(
+        "# a header: value\n"
+        "M Left\n"
+        "\n"
+        "# only a comment: no tick\n"
+        "Up *2  # faster twice\n"
+        "*2\n"
+        "P KP4 Delete\n",
+        "demo", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->TickCount(), 7u);
+    const std::vector<TickInput> expected = {
+        {Bits({Key::M, Key::Left}), 0},
+        {0, 0},
+        {Bits({Key::Up}), 0},
+        {Bits({Key::Up}), 0},
+        {0, 0},
+        {0, 0},
+        {Bits({Key::KP4}), orv::ReleaseP | orv::ReleaseDelete},
+        {0, 0},  // after the end: nothing held
+        {0, 0},
+    };
+    EXPECT_EQ(Play(*script, 9), expected);
+    ASSERT_EQ(script->Headers().size(), 1u);
+    EXPECT_EQ(script->Headers()[0].first, "a header");
+    EXPECT_EQ(script->Headers()[0].second, "value");
+}
+
+TEST(DemoScript, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"M\nSpace\n", "demo:2: unknown key 'Space'"},
+                          Case{"M *0\n", "demo:1: bad repeat count '*0'"},
+                          Case{"*x\n", "demo:1: bad repeat count '*x'"},
+                          Case{"*2 M\n", "demo:1: '*N' must end the line"}}) {
+        std::string error;
+        EXPECT_FALSE(DemoScript::Parse(c.text, "demo", &error)) << c.text;
+        EXPECT_EQ(error, c.expected);
+    }
+}
+
+TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {
+    const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z}), orv::ReleaseO};
+    const std::string line = orv::FormatTickInput(in);
+    EXPECT_EQ(line, "O Right KP6 Enter Z");
+    std::string error;
+    auto script = DemoScript::Parse(line + "\n", "x", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->Next(), in);
+}
+
+}  // namespace

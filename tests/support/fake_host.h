@@ -1,0 +1,50 @@
+#pragma once
+// A host that records what the game asks of the window, for tests.
+
+#include <string>
+#include <vector>
+
+#include "game/host.h"
+
+namespace orvtest {
+
+class FakeHost : public orv::Host {
+public:
+    void Present(bool immediate) override { immediate ? ++immediatePresents : ++presents; }
+    void TimerChanged() override { ++timerChanges; }
+    void PlaySound(const std::string& path) override { sounds.push_back(path); }
+    void StopSound() override { ++stops; }
+    void SplashProgress(int position) override { progress.push_back(position); }
+    void ReleaseSplash() override { ++splashReleases; }
+    void ShowError(const std::string& message) override { errors.push_back(message); }
+    bool AskQuit() override {
+        ++quitQuestions;
+        return quitAnswer;
+    }
+
+    int presents = 0;
+    int immediatePresents = 0;
+    int timerChanges = 0;
+    int stops = 0;
+    int splashReleases = 0;
+    int quitQuestions = 0;
+    bool quitAnswer = true;
+    std::vector<std::string> sounds;
+    std::vector<int> progress;
+    std::vector<std::string> errors;
+};
+
+// A copy of the generated Data folder in a fresh temporary folder, laid out as
+// <root>/Data/..., so a test can damage it freely. Removed on destruction.
+class DataFolderCopy {
+public:
+    DataFolderCopy();
+    ~DataFolderCopy();
+    std::string Root() const { return root_; }  // with a trailing slash
+    std::string DataDir() const { return root_ + "Data/"; }
+
+private:
+    std::string root_;
+};
+
+}  // namespace orvtest

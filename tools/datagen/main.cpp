@@ -1,0 +1,34 @@
+// orvalis_datagen DIR [--contact-sheet PNG]: writes the game's Data folder into DIR.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "datagen/datagen.h"
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);  // fonts for the drawn texts
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: orvalis_datagen DIR [--contact-sheet PNG]\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "orvalis_datagen: cannot create %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (!datagen::WriteAll(dir)) {
+        return 1;
+    }
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--contact-sheet") == 0) {
+            if (!datagen::WriteContactSheet(dir, argv[i + 1])) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
