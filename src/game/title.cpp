@@ -20,7 +20,11 @@ void Game::TitleFrame() {
     Panels[0].Caption.clear();
     Panels[1].Caption.clear();
     Panels[2].Caption.clear();
+    res.FieldSurface.Brush = plat::BrushStyle::Clear;
 
+    if (s.IntroCountdown == 50) {
+        ZoomIn();
+    }
     if (FirstTitleFrame == 1) {
         s.MenuChoice = 1;
         host.ReleaseSplash();
