@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "game/state_dump.h"
@@ -107,14 +109,40 @@ void TForm1::SyncMenu() {
 }
 
 bool TForm1::Create() {
-    if (!options_.playPath.empty()) {
+    const std::string& scriptPath =
+        options_.timedemoPath.empty() ? options_.playPath : options_.timedemoPath;
+    if (!scriptPath.empty()) {
         std::string error;
-        script_ = orv::DemoScript::Load(options_.playPath, &error);
-        if (!script_) {
+        auto script = orv::DemoScript::Load(scriptPath, &error);
+        if (!script) {
             std::fprintf(stderr, "orvalis: %s\n", error.c_str());
             exitStatus_ = 2;
             return false;
         }
+        // A recording made with --mission replays from the same mission.
+        const int mission = orv::MissionHeader(*script);
+        if (mission < 0) {
+            std::fprintf(stderr, "orvalis: %s: bad mission header\n", scriptPath.c_str());
+            exitStatus_ = 2;
+            return false;
+        }
+        if (options_.mission == 0) {
+            options_.mission = mission;
+        }
+        driver_.SetScript(std::move(*script));
+    }
+    if (!options_.recordPath.empty()) {
+        record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
+        if (!record_) {
+            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.recordPath.c_str());
+            exitStatus_ = 2;
+            return false;
+        }
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (options_.mission != 0) {
+            headers.emplace_back("mission", std::to_string(options_.mission));
+        }
+        driver_.StartRecording(record_, headers);
     }
     form2_ = std::make_unique<TForm2>();
     form2_->show();
@@ -136,26 +164,29 @@ bool TForm1::Create() {
 }
 
 void TForm1::RunTick() {
-    if (script_) {
-        const orv::TickInput in = script_->Next();
-        if (in.releases & orv::ReleaseP) {
-            game_.FormKeyUp(orv::VkP);
-        }
-        if (in.releases & orv::ReleaseO) {
-            game_.FormKeyUp(orv::VkO);
-        }
-        if (in.releases & orv::ReleaseDelete) {
-            game_.FormKeyUp(orv::VkDelete);
-        }
-        scriptKeys_.Set(in.held);
-        game_.Timer1Timer(scriptKeys_);
-    } else {
-        game_.Timer1Timer(latch_);
-    }
+    driver_.Tick(latch_);
     ++tickCount_;
     if (options_.ticks && tickCount_ >= *options_.ticks) {
         CloseNow();
     }
+}
+
+void TForm1::RunTimedemo() {
+    const orv::DemoScript* script = driver_.Script();
+    uint64_t ticks = script ? script->TickCount() : 0;
+    if (options_.ticks) {
+        ticks = std::min<uint64_t>(ticks, static_cast<uint64_t>(*options_.ticks));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < ticks; ++i) {
+        driver_.Tick(latch_);
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%llu ticks in %.1f ms (%.0f ticks/s)\n", static_cast<unsigned long long>(ticks),
+                ms, ms > 0 ? ticks * 1000.0 / ms : 0.0);
+    std::fflush(stdout);
+    CloseNow();
 }
 
 void TForm1::CloseNow() {
@@ -295,11 +326,11 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
     if (const auto key = GameKeyOf(*e)) {
         latch_.Release(*key);
     }
-    if (script_) {
+    if (driver_.HasScript()) {
         return;  // the script delivers the released-key commands
     }
     if (const int code = ReleasedKeyCode(*e)) {
-        game_.FormKeyUp(code);
+        driver_.LiveRelease(code);
     }
 }
 
@@ -320,6 +351,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (!closingWithoutQuestion_ && !options_.Automated() && !game_.FormCloseQuery()) {
         e->ignore();
         return;
+    }
+    driver_.FinishRecording();
+    if (record_.is_open()) {
+        record_.close();
+        if (!record_) {
+            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.recordPath.c_str());
+            exitStatus_ = 1;
+        }
     }
     if (!WriteOutputsAtQuit()) {
         exitStatus_ = 1;

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include <fstream>
+
 #include "game/demo_script.h"
+#include "game/tick_driver.h"
 #include "game/game.h"
 #include "platform/key_latch.h"
 #include "platform/sound.h"
@@ -35,6 +38,8 @@ public:
     void RunTick();
     // Closes without the question, as --ticks does.
     void CloseNow();
+    // --timedemo: every tick of the script as fast as possible, then the summary line.
+    void RunTimedemo();
     // The client picture, panels included.
     QImage ClientPicture();
     int ExitStatus() const { return exitStatus_; }
@@ -77,8 +82,8 @@ private:
     Options options_;
     orv::Game game_;
     plat::KeyLatch latch_;
-    std::optional<orv::DemoScript> script_;
-    orv::FixedKeys scriptKeys_;
+    orv::TickDriver driver_{game_};
+    std::ofstream record_;
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     long tickCount_ = 0;

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     if (!form1.Create()) {
         return form1.ExitStatus();
     }
+    if (!options->timedemoPath.empty()) {
+        form1.RunTimedemo();
+        return form1.ExitStatus();
+    }
     form1.show();
     const int status = app.exec();
     return status != 0 ? status : form1.ExitStatus();

@@ -26,6 +26,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.playPath)) {
                 return fail("--play needs a file");
             }
+        } else if (a == "--record") {
+            if (!value(o.recordPath)) {
+                return fail("--record needs a file");
+            }
+        } else if (a == "--timedemo") {
+            if (!value(o.timedemoPath)) {
+                return fail("--timedemo needs a file");
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) {
                 return fail("--screenshot needs a path");
@@ -57,6 +65,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else {
             return fail("unknown option '" + a + "'");
         }
+    }
+    if (!o.playPath.empty() && !o.timedemoPath.empty()) {
+        return fail("--play and --timedemo cannot be combined");
     }
     return o;
 }

@@ -12,11 +12,14 @@ struct Options {
     std::optional<long> ticks;   // --ticks N: quit after N ticks, as a normal close
     std::string screenshotPath;  // --screenshot PATH: the window's client picture at quit (PNG)
     std::string dumpStatePath;   // --dump-state PATH: the game state at quit (JSON)
+    std::string recordPath;      // --record FILE: write every tick in the demo-script format
+    std::string timedemoPath;    // --timedemo FILE: play a demo as fast as possible, print timing
     int mission = 0;             // --mission N: start straight in the battle of mission N (1..12)
 
     // Nobody is at the keyboard: skip the quit question and every dialog.
     bool Automated() const {
-        return !playPath.empty() || ticks || !screenshotPath.empty() || !dumpStatePath.empty();
+        return !playPath.empty() || ticks || !screenshotPath.empty() || !dumpStatePath.empty() ||
+               !timedemoPath.empty();
         // --mission alone is for practice: a person plays it.
     }
 };

@@ -1,0 +1,112 @@
+#include "game/tick_driver.h"
+
+#include <cstdlib>
+
+namespace orv {
+
+namespace {
+
+uint8_t ReleaseBit(int virtualKey) {
+    switch (virtualKey) {
+        case VkP:
+            return ReleaseP;
+        case VkO:
+            return ReleaseO;
+        case VkDelete:
+            return ReleaseDelete;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int MissionHeader(const DemoScript& script) {
+    int mission = 0;
+    for (const auto& [key, value] : script.Headers()) {
+        if (key == "mission") {
+            mission = std::atoi(value.c_str());
+            if (mission < 1 || mission > 12) {
+                return -1;
+            }
+        }
+    }
+    return mission;
+}
+
+void TickDriver::StartRecording(std::ostream& out,
+                                const std::vector<std::pair<std::string, std::string>>& headers) {
+    out_ = &out;
+    *out_ << "# Orvalis demo: one line per tick (see README)\n";
+    for (const auto& [key, value] : headers) {
+        *out_ << "# " << key << ": " << value << "\n";
+    }
+}
+
+void TickDriver::LiveRelease(int virtualKey) {
+    pendingReleases_ |= ReleaseBit(virtualKey);
+    game_.FormKeyUp(virtualKey);
+}
+
+void TickDriver::Deliver(uint8_t releases) {
+    // Always in the order P, O, Delete.
+    if (releases & ReleaseP) {
+        game_.FormKeyUp(VkP);
+    }
+    if (releases & ReleaseO) {
+        game_.FormKeyUp(VkO);
+    }
+    if (releases & ReleaseDelete) {
+        game_.FormKeyUp(VkDelete);
+    }
+}
+
+void TickDriver::Tick(plat::KeySource& liveKeys) {
+    TickInput in;
+    plat::KeySource* keys = &liveKeys;
+    if (script_) {
+        in = script_->Next();
+        Deliver(in.releases);
+        scriptKeys_.Set(in.held);
+        keys = &scriptKeys_;
+    } else {
+        in.releases = pendingReleases_;
+    }
+    pendingReleases_ = 0;
+    recordingKeys_.inner = keys;
+    recordingKeys_.held = 0;
+    game_.Timer1Timer(recordingKeys_);
+    // The keys that answered "held" are all a replay needs: it asks in the same order.
+    in.held = recordingKeys_.held;
+    ++ticks_;
+    if (out_) {
+        Record(in);
+    }
+}
+
+void TickDriver::Record(const TickInput& in) {
+    if (lastLine_ && *lastLine_ == in && in.releases == 0) {
+        ++lastCount_;
+        return;
+    }
+    FinishRecording();
+    lastLine_ = in;
+    lastCount_ = 1;
+}
+
+void TickDriver::FinishRecording() {
+    if (!out_ || !lastLine_) {
+        return;
+    }
+    const std::string line = FormatTickInput(*lastLine_);
+    if (lastCount_ > 1) {
+        *out_ << (line.empty() ? "" : line + " ") << "*" << lastCount_ << "\n";
+    } else {
+        *out_ << line << "\n";
+    }
+    out_->flush();
+    lastLine_.reset();
+    lastCount_ = 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,66 @@
+#pragma once
+// The one path every tick takes, whether the keys come from the keyboard, from a demo script or
+// from a timed demo run: deliver the key releases, sample the keys, run the frame, and optionally
+// record the tick in the demo-script format so that playing the recording repeats the game.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "game/demo_script.h"
+#include "game/game.h"
+
+namespace orv {
+
+// The mission a recording was started in ("# mission: N"): 0 for the title, -1 for a bad value.
+int MissionHeader(const DemoScript& script);
+
+class TickDriver {
+public:
+    explicit TickDriver(Game& game) : game_(game) {}
+
+    void SetScript(DemoScript script) { script_ = std::move(script); }
+    bool HasScript() const { return script_.has_value(); }
+    const DemoScript* Script() const { return script_ ? &*script_ : nullptr; }
+    // Records every following tick into out; header lines (for example "mission: 3") first.
+    void StartRecording(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& headers);
+
+    // A key released on the keyboard: handled at once and recorded with the next tick.
+    void LiveRelease(int virtualKey);
+    // One tick. Without a script the keys come from liveKeys.
+    void Tick(plat::KeySource& liveKeys);
+    // Writes what the recorder still holds.
+    void FinishRecording();
+    uint64_t Ticks() const { return ticks_; }
+
+private:
+    // Passes the queries on and remembers which keys answered "held".
+    class RecordingKeys final : public plat::KeySource {
+    public:
+        plat::KeySource* inner = nullptr;
+        uint16_t held = 0;
+        bool KeyState(plat::Key k) override {
+            const bool down = inner->KeyState(k);
+            if (down) {
+                held |= static_cast<uint16_t>(1u << static_cast<int>(k));
+            }
+            return down;
+        }
+    };
+
+    void Deliver(uint8_t releases);
+    void Record(const TickInput& in);
+
+    Game& game_;
+    std::optional<DemoScript> script_;
+    FixedKeys scriptKeys_;
+    RecordingKeys recordingKeys_;
+    uint8_t pendingReleases_ = 0;
+    std::ostream* out_ = nullptr;
+    std::optional<TickInput> lastLine_;
+    uint32_t lastCount_ = 0;
+    uint64_t ticks_ = 0;
+};
+
+}  // namespace orv
