@@ -10,7 +10,10 @@ DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
-.PHONY: deps configure build run test bench soak clean
+ASAN_BUILD ?= build-asan
+SOAK_TICKS ?= 1000000
+
+.PHONY: deps configure build run test bench soak soak-build golden clean
 
 deps:
 	@missing=""; for p in $(DEBS); do \
@@ -31,8 +34,28 @@ build: configure
 run: build
 	./$(BUILD)/orvalis
 
-test: build
+# The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan.
+test: build soak-build
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=50000 ctest -R Soak --output-on-failure
+
+soak-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target test_soak
+
+# Rewrites the stored end states of the regression demos (after an intended change).
+golden: build
+	cd $(BUILD) && $(HEADLESS) ORVALIS_UPDATE_GOLDEN=1 ./tests/test_regression
+
+# The full-length soak: a million ticks.
+soak: soak-build
+	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=$(SOAK_TICKS) ./tests/test_soak
+
+bench: configure
+	cmake -S . -B $(BUILD) -DORVALIS_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis_bench orvalis
+	$(HEADLESS) ./$(BUILD)/bench/orvalis_bench
+	$(HEADLESS) python3 tools/peak_memory.py ./$(BUILD)/orvalis
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

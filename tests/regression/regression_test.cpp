@@ -1,0 +1,89 @@
+// Short recorded games replayed headless; their end states must match the stored files.
+// ORVALIS_UPDATE_GOLDEN=1 (make golden) rewrites the stored files instead of comparing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/game.h"
+#include "game/state_dump.h"
+#include "game/tick_driver.h"
+#include "support/fake_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDir = fs::path(ORVALIS_SOURCE_DIR) / "tests" / "regression";
+
+// Plays a demo to its end through the same tick path as the executable.
+std::string Play(const fs::path& demo) {
+    std::string error;
+    auto script = orv::DemoScript::Load(demo.string(), &error);
+    if (!script) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    orvtest::FakeHost host;
+    orv::Game game(host, std::string(ORVALIS_BINARY_DIR) + "/");
+    if (!game.FormCreate()) {
+        ADD_FAILURE() << "start-up failed";
+        return "";
+    }
+    const int mission = orv::MissionHeader(*script);
+    EXPECT_GE(mission, 0);
+    if (mission > 0) {
+        game.StartNewGame(static_cast<uint8_t>(mission));
+        game.FirstTitleFrame = 0;
+    }
+    const uint64_t ticks = script->TickCount();
+    orv::TickDriver driver(game);
+    driver.SetScript(std::move(*script));
+    plat::KeyLatch unused;
+    for (uint64_t i = 0; i < ticks; ++i) {
+        driver.Tick(unused);
+    }
+    return orv::DumpStateJson(game);
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Regression : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
+    const fs::path demo = kDir / "demos" / (GetParam() + ".txt");
+    const fs::path expected = kDir / "expected" / (GetParam() + ".json");
+    const std::string first = Play(demo);
+    const std::string second = Play(demo);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second) << "the same demo played twice differs";
+    if (std::getenv("ORVALIS_UPDATE_GOLDEN")) {
+        std::ofstream(expected, std::ios::binary | std::ios::trunc) << first;
+        GTEST_SKIP() << "rewrote " << expected;
+    }
+    ASSERT_TRUE(fs::exists(expected)) << "no stored end state; run make golden";
+    EXPECT_EQ(first, Read(expected)) << "end state of " << demo << " changed";
+}
+
+std::vector<std::string> Demos() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kDir / "demos")) {
+        if (e.path().extension() == ".txt") {
+            names.push_back(e.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, Regression, ::testing::ValuesIn(Demos()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
