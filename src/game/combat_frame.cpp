@@ -1,7 +1,7 @@
 // One frame of a battle: every object advances one step, the field and the side panel are drawn
 // anew off-screen, and both reach the window at the end. The order of the steps is also the
 // drawing order.
-#include <string>
+#include <charconv>
 
 #include "game/game.h"
 #include "platform/rounding.h"
@@ -9,36 +9,36 @@
 namespace orv {
 
 void Game::CombatFrame() {
-    FrameCounterStep();    // 1
-    ControlsStep();        // 2
-    ShipMotionStep();      // 3
-    OperationAreaStep();   // 4
-    StarBackground();      // 5
-    CraftFirstGroup();     // 6: FighterA, Escort, FighterC, Boss
-    EnemyShotPass();       // 7
-    BigShipPass();         // 8
-    TurretPass();          // 9
-    TurretShotPass();      // 10
-    FighterBPass();        // 11
-    PhotonPass();          // 12
-    LaserPass();           // 13
-    BigShipBurst();        // 14
-    ExplosionStep();       // 15
-    TargetLockStep();      // 16
-    MissileLaunch();       // 17
-    MissileFlight();       // 18
-    SmokeTrail();          // 19
-    MissileDraw();         // 20
-    ShipStep();            // 21
+    FrameCounterStep();   // 1
+    ControlsStep();       // 2
+    ShipMotionStep();     // 3
+    OperationAreaStep();  // 4
+    StarBackground();     // 5
+    CraftFirstGroup();    // 6: FighterA, Escort, FighterC, Boss
+    EnemyShotPass();      // 7
+    BigShipPass();        // 8
+    TurretPass();         // 9
+    TurretShotPass();     // 10
+    FighterBPass();       // 11
+    PhotonPass();         // 12
+    LaserPass();          // 13
+    BigShipBurst();       // 14
+    ExplosionStep();      // 15
+    TargetLockStep();     // 16
+    MissileLaunch();      // 17
+    MissileFlight();      // 18
+    SmokeTrail();         // 19
+    MissileDraw();        // 20
+    ShipStep();           // 21
     if (settings.SoundEnabled == 1) {
-        PlaySoundCue();    // 22
+        PlaySoundCue();  // 22
     }
-    DrawRadar();           // 23
+    DrawRadar();  // 23
     DrawSidePanel();
-    MissionIntro();        // 24
-    GameOverStep();        // 25
-    MissionCompleteStep(); // 26
-    CopyToWindow();        // 27
+    MissionIntro();         // 24
+    GameOverStep();         // 25
+    MissionCompleteStep();  // 26
+    CopyToWindow();         // 27
 }
 
 void Game::FrameCounterStep() {
@@ -46,7 +46,10 @@ void Game::FrameCounterStep() {
         ++s.FrameCount;
     }
     Panels[3].Visible = true;
-    Panels[3].Caption = std::to_string(s.FrameCount);
+    // Five digits at most: fits the caption's own buffer, so no allocation per frame.
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, s.FrameCount).ptr;
+    Panels[3].Caption.assign(digits, end);
     Menu.GameOverEnabled = true;
 }
 
@@ -114,11 +117,14 @@ void Game::StarBackground() {
     s.SparseStarRect = {s.SparseStarX, s.SparseStarY, s.SparseStarX + FieldSize,
                         s.SparseStarY + FieldSize};
     plat::Surface& field = res.FieldSurface;
+    // The dense layer covers the whole field, so the field needs no clearing.
     field.Mode = plat::CopyMode::SrcCopy;
-    field.CopyRect(s.FieldRect, res.DenseStarLayer, s.DenseStarRect);
+    if (DrawingEnabled) {
+        field.CopyRect(s.FieldRect, res.DenseStarLayer, s.DenseStarRect);
+    }
     // The OR mode stays set on the field afterwards.
     field.Mode = plat::CopyMode::SrcPaint;
-    if (settings.LiteMode == 0) {
+    if (settings.LiteMode == 0 && DrawingEnabled) {
         field.CopyRect(s.FieldRect, res.SparseStarLayer, s.SparseStarRect);
     }
 }
@@ -133,6 +139,9 @@ void Game::ShipStep() {
 }
 
 void Game::CopyToWindow() {
+    if (!DrawingEnabled) {
+        return;
+    }
     res.Window.Draw(0, 0, res.FieldSurface);
     res.Window.Draw(453, 20, res.PanelSurface);
 }

@@ -20,8 +20,8 @@ float Bearing(int32_t targetX, int32_t targetY, int32_t x, int32_t y) {
     if (targetX == x) {
         b = HalfPiF;
     } else {
-        b = static_cast<float>(std::atan(static_cast<double>(targetY - y) /
-                                         static_cast<double>(targetX - x)));
+        b = static_cast<float>(
+            std::atan(static_cast<double>(targetY - y) / static_cast<double>(targetX - x)));
     }
     if (targetX < x || (targetX == x && targetY <= y)) {
         b += PiF;
@@ -77,8 +77,7 @@ void Game::HeadingVector(int32_t heading, int32_t speed) {
     s.StepY = plat::RoundEven(std::sin(static_cast<double>(a)) * speed);
 }
 
-int32_t Game::TurnToward(int32_t targetX, int32_t targetY, int32_t x, int32_t y,
-                         int32_t heading) {
+int32_t Game::TurnToward(int32_t targetX, int32_t targetY, int32_t x, int32_t y, int32_t heading) {
     const float diff = AngleDiff(Bearing(targetX, targetY, x, y), DirectionAngle(heading));
     if (diff == 0.0f) {
         return 0;
