@@ -1,0 +1,161 @@
+// The main window as a player meets it: size, panels, menu, keys, splash, quit question.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/form1.h"
+#include "ui/form2.h"
+
+namespace {
+
+using orvui::TForm1;
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>(orvui::Options{}, std::string(ORVALIS_BINARY_DIR) + "/");
+        ASSERT_TRUE(form->Create());
+        form->Timer1.stop();  // the test drives the ticks
+        form->show();
+    }
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            form->RunTick();
+        }
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1Test, WindowHasItsCaptionSizeAndPanels) {
+    EXPECT_EQ(form->windowTitle(), "Orvalis");
+    EXPECT_EQ(form->size(), QSize(632, 453));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    const QRect places[4] = {{473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14},
+                             {572, 129, 45, 17}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(form->PanelLabels[i]->geometry(), places[i]) << "Panel" << i + 1;
+        EXPECT_EQ(form->PanelLabels[i]->palette().color(QPalette::Window), QColor(0, 0, 128));
+    }
+    EXPECT_EQ(form->PanelLabels[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(form->Timer1.interval(), 20);
+}
+
+TEST_F(Form1Test, SplashShowsFullBarUntilTheFirstTitleFrame) {
+    ASSERT_NE(form->Splash(), nullptr);
+    EXPECT_EQ(form->Splash()->Progress(), 5);
+    Tick();
+    EXPECT_EQ(form->Splash(), nullptr);
+}
+
+TEST_F(Form1Test, MenuItemsFollowTheGame) {
+    const QList<QAction*> items = form->PopupMenu1->actions();
+    QStringList captions;
+    for (QAction* a : items) {
+        captions << (a->isSeparator() ? "-" : a->text());
+    }
+    EXPECT_EQ(captions, (QStringList{"Opiton(O)", "-", "Pause(P)", "-", "GameOver", "End"}));
+
+    auto sync = [&] { emit form->PopupMenu1->aboutToShow(); };
+    Tick(3);
+    sync();
+    EXPECT_FALSE(form->Pause1->isEnabled());
+    EXPECT_FALSE(form->GameOver1->isEnabled());
+    EXPECT_TRUE(form->Option->isEnabled());
+    EXPECT_TRUE(form->End1->isEnabled());
+
+    QTest::keyPress(form.get(), Qt::Key_M);
+    Tick();
+    QTest::keyRelease(form.get(), Qt::Key_M);
+    Tick();
+    ASSERT_EQ(form->GameObject().GameState, orv::StateBattle);
+    sync();
+    EXPECT_TRUE(form->Pause1->isEnabled());
+    EXPECT_TRUE(form->GameOver1->isEnabled());
+    EXPECT_FALSE(form->Pause1->isChecked());
+
+    QTest::keyClick(form.get(), Qt::Key_P);
+    sync();
+    EXPECT_EQ(form->GameObject().GameState, orv::StatePaused);
+    EXPECT_TRUE(form->Pause1->isChecked());
+    form->Pause1->trigger();
+    sync();
+    EXPECT_EQ(form->GameObject().GameState, orv::StateBattle);
+    EXPECT_FALSE(form->Pause1->isChecked());
+
+    form->GameOver1->trigger();
+    EXPECT_EQ(form->GameObject().s.Shield, -20);
+}
+
+TEST_F(Form1Test, KeypadKeysCountWithNumLockOnOrOff) {
+    auto& g = form->GameObject();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int turn, throttle, trim, fire;
+    };
+    const Case cases[] = {
+        {Qt::Key_1, Qt::KeypadModifier, 1, 0, 0, 0},
+        {Qt::Key_End, Qt::KeypadModifier, 1, 0, 0, 0},  // NumLock off
+        {Qt::Key_3, Qt::KeypadModifier, 3, 0, 0, 0},
+        {Qt::Key_PageDown, Qt::KeypadModifier, 3, 0, 0, 0},
+        {Qt::Key_5, Qt::KeypadModifier, 0, 5, 0, 0},
+        {Qt::Key_Clear, Qt::KeypadModifier, 0, 5, 0, 0},
+        {Qt::Key_Down, Qt::KeypadModifier, 0, 2, 0, 0},
+        {Qt::Key_Left, Qt::KeypadModifier, 0, 0, 4, 0},  // keypad 4, not the arrow
+        {Qt::Key_Right, Qt::KeypadModifier, 0, 0, 6, 0},
+        {Qt::Key_Left, Qt::NoModifier, 1, 0, 0, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0, 0, 0, 1},
+        {Qt::Key_Return, Qt::NoModifier, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        QTest::keyPress(form.get(), c.key, c.mods);
+        Tick();
+        EXPECT_EQ(g.s.TurnInput, c.turn) << c.key;
+        EXPECT_EQ(g.s.ThrottleInput, c.throttle) << c.key;
+        EXPECT_EQ(g.s.TrimInput, c.trim) << c.key;
+        EXPECT_EQ(g.s.FireInput, c.fire) << c.key;
+        QTest::keyRelease(form.get(), c.key, c.mods);
+        Tick();
+        EXPECT_EQ(g.s.TurnInput + g.s.ThrottleInput + g.s.TrimInput, 0) << c.key;
+    }
+}
+
+TEST_F(Form1Test, DeleteTogglesTheMouseCursor) {
+    QTest::keyClick(form.get(), Qt::Key_Delete);
+    EXPECT_EQ(form->cursor().shape(), Qt::BlankCursor);
+    QTest::keyClick(form.get(), Qt::Key_Delete);
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+}
+
+void AnswerQuitBox(QMessageBox::StandardButton answer, QString* text) {
+    QTimer::singleShot(0, [answer, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->windowTitle() + "|" + box->text();
+        box->button(answer)->click();
+    });
+}
+
+TEST_F(Form1Test, QuitQuestionNoKeepsTheGameRunning) {
+    QString text;
+    form->Timer1.start();
+    AnswerQuitBox(QMessageBox::No, &text);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(text, "アプリケーションの終了|終了しますか？");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Timer1.isActive());
+    EXPECT_TRUE(form->GameObject().Timer1.Enabled);
+
+    AnswerQuitBox(QMessageBox::Yes, &text);
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->Timer1.isActive());
+}
+
+}  // namespace
