@@ -1,5 +1,6 @@
 // Speed and memory figures of the game, per tick:
-//   1. a steady combat frame of mission 11 (all 14 slots, shots and torpedoes flying), drawing included
+//   1. a steady combat frame of mission 11 (all 14 slots, shots and torpedoes flying), drawing
+//   included
 //   2. the same frame's logic alone
 //   3. the floor no implementation avoids: one star-layer copy, one OR copy, and the copies of the
 //      field and the side panel to the window; printed with the ratio frame / floor
@@ -49,7 +50,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 class QuietHost : public orv::Host {
-public:
+  public:
     void Present(bool) override {}
     void TimerChanged() override {}
     void PlaySound(const std::string&) override {}
@@ -66,7 +67,7 @@ std::string ExeDir() {
 
 // Keys a steady fight uses: a slow circle while firing lasers and missiles.
 class FightKeys : public plat::KeySource {
-public:
+  public:
     uint64_t tick = 0;
     bool holdFire = false;
     bool KeyState(plat::Key k) override {
@@ -235,15 +236,15 @@ BENCHMARK(BM_StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iteration
 
 // Keeps each benchmark's time per iteration for the summary lines.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> microseconds;
     std::map<std::string, double> allocs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
-            microseconds[name] = r.GetAdjustedRealTime() *
-                                 (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
+            microseconds[name] =
+                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
             if (auto it = r.counters.find("allocs/frame"); it != r.counters.end()) {
                 allocs[name] = it->second.value;
             }

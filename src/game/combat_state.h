@@ -11,12 +11,12 @@ namespace orv {
 
 // Enemy slots are fixed per kind.
 enum EnemySlot : int {
-    SlotFighterA0 = 0,   // 0..3
-    SlotFighterB0 = 4,   // 4..5
-    SlotFighterC0 = 6,   // 6..7
-    SlotEscort0 = 8,     // 8..9
+    SlotFighterA0 = 0,  // 0..3
+    SlotFighterB0 = 4,  // 4..5
+    SlotFighterC0 = 6,  // 6..7
+    SlotEscort0 = 8,    // 8..9
     SlotBoss = 10,
-    SlotTurret0 = 11,    // 11..12
+    SlotTurret0 = 11,  // 11..12
     SlotBigShip = 13,
     EnemySlots = 14,
 };

@@ -64,7 +64,8 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             }
             if (word[0] == '*') {
                 uint32_t n = 0;
-                const auto [ptr, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), n);
+                const auto [ptr, ec] =
+                    std::from_chars(word.data() + 1, word.data() + word.size(), n);
                 if (ec != std::errc() || ptr != word.data() + word.size() || n == 0) {
                     return fail("bad repeat count '" + word + "'");
                 }

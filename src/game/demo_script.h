@@ -36,7 +36,7 @@ struct ScriptLine {
 };
 
 class DemoScript {
-public:
+  public:
     // On a syntax error returns nullopt and puts "name:line: reason" into *error.
     static std::optional<DemoScript> Parse(std::string_view text, std::string_view name,
                                            std::string* error);
@@ -50,7 +50,7 @@ public:
     // Comment lines of the form "# key: value" before the first tick, for recorded settings.
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
 
-private:
+  private:
     std::vector<ScriptLine> lines_;
     std::vector<std::pair<std::string, std::string>> headers_;
     size_t line_ = 0;
@@ -62,12 +62,12 @@ std::string FormatTickInput(const TickInput& input);
 
 // Answers the game's key queries from one tick's input.
 class FixedKeys final : public plat::KeySource {
-public:
+  public:
     explicit FixedKeys(uint16_t held = 0) : held_(held) {}
     void Set(uint16_t held) { held_ = held; }
     bool KeyState(plat::Key k) override { return (held_ >> static_cast<int>(k)) & 1u; }
 
-private:
+  private:
     uint16_t held_;
 };
 

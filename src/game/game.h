@@ -83,7 +83,7 @@ struct Resources {
 };
 
 class Game {
-public:
+  public:
     // exeDir: the folder of the executable, with a trailing slash.
     Game(Host& host, std::string exeDir);
 
@@ -160,12 +160,12 @@ public:
 
     // ---- Enemy craft and their fire
     // (enemy work: add further declarations just below this line)
-    void CraftPass(int slot);    // run a live craft's routine, then draw it when in view
-    void AimCraft(int slot);     // one heading step towards the ship, wrapped
-    void WanderCraft(int slot);  // one random heading step, left unwrapped
-    void DodgeTrigger(int slot); // FighterC and Boss: start a dodge when the ship is behind
+    void CraftPass(int slot);     // run a live craft's routine, then draw it when in view
+    void AimCraft(int slot);      // one heading step towards the ship, wrapped
+    void WanderCraft(int slot);   // one random heading step, left unwrapped
+    void DodgeTrigger(int slot);  // FighterC and Boss: start a dodge when the ship is behind
     bool ReachesShip(int32_t x, int32_t y) const;  // a weapon's hit test against a live ship
-    void CraftFirstGroup();  // FighterA, Escort, FighterC, Boss
+    void CraftFirstGroup();                        // FighterA, Escort, FighterC, Boss
     void EnemyShotPass();
     void BigShipPass();
     void TurretPass();

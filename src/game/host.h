@@ -7,7 +7,7 @@
 namespace orv {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // The window picture, the panels, the menu or the cursor changed. immediate: show it now,

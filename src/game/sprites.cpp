@@ -12,7 +12,7 @@ namespace {
 constexpr int ShotFileOrder[8] = {1, 5, 3, 8, 2, 7, 4, 6};
 
 class SpriteLoader {
-public:
+  public:
     SpriteLoader(const std::string& dataDir, Host& host) : dataDir_(dataDir), host_(host) {}
 
     // Loads one file into the list; false after reporting the failure.
@@ -57,7 +57,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::string& dataDir_;
     Host& host_;
     plat::Surface scratch_;

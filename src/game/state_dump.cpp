@@ -10,7 +10,7 @@ namespace orv {
 namespace {
 
 class JsonWriter {
-public:
+  public:
     void Key(const char* name) {
         Separator();
         out_ += '"';
@@ -53,7 +53,7 @@ public:
     }
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     void Separator() {
         if (pendingValue_) {
             pendingValue_ = false;

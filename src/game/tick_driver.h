@@ -17,14 +17,15 @@ namespace orv {
 int MissionHeader(const DemoScript& script);
 
 class TickDriver {
-public:
+  public:
     explicit TickDriver(Game& game) : game_(game) {}
 
     void SetScript(DemoScript script) { script_ = std::move(script); }
     bool HasScript() const { return script_.has_value(); }
     const DemoScript* Script() const { return script_ ? &*script_ : nullptr; }
     // Records every following tick into out; header lines (for example "mission: 3") first.
-    void StartRecording(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& headers);
+    void StartRecording(std::ostream& out,
+                        const std::vector<std::pair<std::string, std::string>>& headers);
 
     // A key released on the keyboard: handled at once and recorded with the next tick.
     void LiveRelease(int virtualKey);
@@ -34,10 +35,10 @@ public:
     void FinishRecording();
     uint64_t Ticks() const { return ticks_; }
 
-private:
+  private:
     // Passes the queries on and remembers which keys answered "held".
     class RecordingKeys final : public plat::KeySource {
-    public:
+      public:
         plat::KeySource* inner = nullptr;
         uint16_t held = 0;
         bool KeyState(plat::Key k) override {

@@ -18,7 +18,7 @@ enum class DrawingStyle : uint8_t {
 };
 
 class ImageList {
-public:
+  public:
     ImageList(int width, int height, DrawingStyle style = DrawingStyle::Normal);
 
     int Width() const { return width_; }
@@ -37,7 +37,7 @@ public:
     bool IsTransparent(int index, int x, int y) const;
     TColor PixelColor(int index, int x, int y) const;
 
-private:
+  private:
     int width_;
     int height_;
     DrawingStyle style_;

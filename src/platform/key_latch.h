@@ -10,7 +10,24 @@
 namespace plat {
 
 // The keys the game samples each tick. Keypad keys are the same with NumLock on or off.
-enum class Key : uint8_t { Left, Right, Up, Down, KP1, KP2, KP3, KP4, KP5, KP6, M, X, Enter, N, Z, Count };
+enum class Key : uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    KP1,
+    KP2,
+    KP3,
+    KP4,
+    KP5,
+    KP6,
+    M,
+    X,
+    Enter,
+    N,
+    Z,
+    Count
+};
 
 constexpr int KeyCount = static_cast<int>(Key::Count);
 
@@ -19,20 +36,20 @@ std::string_view KeyName(Key k);
 std::optional<Key> KeyFromName(std::string_view name);
 
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // GetAsyncKeyState: true when held now or pressed since the previous query of this key.
     virtual bool KeyState(Key k) = 0;
 };
 
 class KeyLatch final : public KeySource {
-public:
+  public:
     void Press(Key k);
     void Release(Key k);
     void ReleaseAll();  // focus lost: nothing stays stuck down
     bool KeyState(Key k) override;
 
-private:
+  private:
     std::array<bool, KeyCount> down_{};
     std::array<bool, KeyCount> pressedSinceQuery_{};
 };

@@ -7,14 +7,14 @@
 namespace plat {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 0) : seed_(seed) {}
     // Uniform integer 0..n-1; 0 for n <= 0.
     int32_t Next(int32_t n);
     uint32_t Seed() const { return seed_; }
     void SetSeed(uint32_t s) { seed_ = s; }
 
-private:
+  private:
     uint32_t seed_;
 };
 

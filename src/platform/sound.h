@@ -8,7 +8,7 @@
 namespace plat {
 
 class SoundPlayer {
-public:
+  public:
     SoundPlayer();
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
@@ -18,7 +18,7 @@ public:
     void Stop();
     bool HasDevice() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -49,7 +49,7 @@ struct FontSpec {
 };
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height);
     ~Surface();
@@ -64,7 +64,9 @@ public:
     int Height() const { return height_; }
 
     uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* Scanline(int y) const {
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     uint32_t* Bits() { return pixels_.data(); }
     const uint32_t* Bits() const { return pixels_.data(); }
 
@@ -96,7 +98,7 @@ public:
     // Scales the whole of src into dst (ignores Mode).
     void StretchDraw(const TRect& dst, const Surface& src);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;

@@ -62,8 +62,8 @@ void TForm1::BuildPanels() {
     struct Place {
         int x, y, w, h;
     };
-    const Place places[4] = {{473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14},
-                             {572, 129, 45, 17}};
+    const Place places[4] = {
+        {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(this);
         label->setGeometry(places[i].x, places[i].y, places[i].w, places[i].h);
@@ -234,7 +234,8 @@ void TForm1::Present(bool immediate) {
         }
         QPalette pal = label->palette();
         const QColor fg = ToQColor(view.FontColor);
-        if (pal.color(QPalette::WindowText) != fg || pal.color(QPalette::Window) != QColor(0, 0, 128)) {
+        if (pal.color(QPalette::WindowText) != fg ||
+            pal.color(QPalette::Window) != QColor(0, 0, 128)) {
             pal.setColor(QPalette::Window, QColor(0, 0, 128));
             pal.setColor(QPalette::WindowText, fg);
             label->setPalette(pal);

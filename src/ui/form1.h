@@ -4,15 +4,14 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <fstream>
-
 #include "game/demo_script.h"
-#include "game/tick_driver.h"
 #include "game/game.h"
+#include "game/tick_driver.h"
 #include "platform/key_latch.h"
 #include "platform/sound.h"
 #include "ui/options.h"
@@ -27,7 +26,7 @@ class TForm2;
 
 class TForm1 : public QWidget, public orv::Host {
     Q_OBJECT
-public:
+  public:
     TForm1(Options options, std::string exeDir);
     ~TForm1() override;
 
@@ -63,7 +62,7 @@ public:
     QTimer Timer1;
     TForm2* Splash() { return form2_.get(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -73,7 +72,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
-private:
+  private:
     void BuildMenu();
     void BuildPanels();
     void SyncMenu();

@@ -10,7 +10,8 @@
 
 namespace orvui {
 
-TForm2::TForm2() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TForm2::TForm2()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Wait");
     setFixedSize(294, 125);
     setAutoFillBackground(true);

@@ -9,12 +9,12 @@ namespace orvui {
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm2();
     void SetProgress(int position);  // Bar1, 0..5
     int Progress() const;
 
-private:
+  private:
     QProgressBar* Bar1;
 };
 

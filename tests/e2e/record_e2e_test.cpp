@@ -27,8 +27,8 @@ TEST(Recording, PlayingARecordingBackGivesTheSameGame) {
     auto r = RunGame({"--record", Q(dir + "r.txt"), "--play", Q(dir + "s.txt"), "--ticks", "500",
                       "--dump-state", Q(dir + "recorded.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
-    r = RunGame({"--play", Q(dir + "r.txt"), "--ticks", "500", "--dump-state",
-                 Q(dir + "played.json")});
+    r = RunGame(
+        {"--play", Q(dir + "r.txt"), "--ticks", "500", "--dump-state", Q(dir + "played.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     const std::string recorded = ReadFile(dir + "recorded.json");
     EXPECT_FALSE(recorded.empty());
@@ -48,8 +48,8 @@ TEST(Recording, AMissionStartIsRecordedAsAHeader) {
                       "--ticks", "120", "--dump-state", Q(dir + "recorded.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_NE(ReadFile(dir + "r.txt").find("# mission: 7\n"), std::string::npos);
-    r = RunGame({"--timedemo", Q(dir + "r.txt"), "--ticks", "120", "--dump-state",
-                 Q(dir + "timed.json")});
+    r = RunGame(
+        {"--timedemo", Q(dir + "r.txt"), "--ticks", "120", "--dump-state", Q(dir + "timed.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_EQ(ReadFile(dir + "recorded.json"), ReadFile(dir + "timed.json"));
 }
@@ -70,11 +70,12 @@ TEST(Timedemo, PrintsItsLineAndMatchesPlayback) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    EXPECT_TRUE(QRegularExpression(R"(^84 ticks in \d+\.\d ms \(\d+ ticks/s\)$)").match(out).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(R"(^84 ticks in \d+\.\d ms \(\d+ ticks/s\)$)").match(out).hasMatch())
         << out.toStdString();
 
-    const auto r = RunGame({"--play", Q(dir + "s.txt"), "--ticks", "84", "--dump-state",
-                            Q(dir + "played.json")});
+    const auto r = RunGame(
+        {"--play", Q(dir + "s.txt"), "--ticks", "84", "--dump-state", Q(dir + "played.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_EQ(ReadFile(dir + "timed.json"), ReadFile(dir + "played.json"));
 }

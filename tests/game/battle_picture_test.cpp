@@ -23,9 +23,9 @@ TEST(BattlePicture, EveryCraftKindIsDrawnWhereTheViewPutsIt) {
     g.s.IntroCountdown = 0;
     auto& r = g.res;
     const Placed placed[] = {
-        {0, -160, -150, &r.ImageList1, 16},  {4, -60, -170, &r.ImageList1, 32},
-        {6, 60, -170, &r.ImageList1, 48},    {8, 150, -120, &r.ImageList7, 0},
-        {10, -170, 40, &r.ImageList7, 16},   {11, 106, 32, &r.ImageList7, 32},
+        {0, -160, -150, &r.ImageList1, 16}, {4, -60, -170, &r.ImageList1, 32},
+        {6, 60, -170, &r.ImageList1, 48},   {8, 150, -120, &r.ImageList7, 0},
+        {10, -170, 40, &r.ImageList7, 16},  {11, 106, 32, &r.ImageList7, 32},
     };
     for (const Placed& p : placed) {
         orv::EnemyRecord& e = g.s.EnemyTable[p.slot];

@@ -1,7 +1,7 @@
 // Demo scripts: the text format that --play reads.
-#include <gtest/gtest.h>
-
 #include "game/demo_script.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

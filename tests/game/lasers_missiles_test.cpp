@@ -352,9 +352,12 @@ TEST(TargetLockStep, EachFreeSlotLocksItsOwnEnemyWhileMissilesAndShieldAllowIt) 
         std::array<int32_t, 3> locks;
     };
     const Case cases[] = {
-        {10, 100, 0, {1, 2, 3}}, {10, 100, 40, {1, 0, 3}},  // slot 1's missile in flight keeps its
-                                                            // claim on enemy 1
-        {1, -9, 0, {1, 2, 3}},   {0, 100, 0, {0, 0, 0}},   {10, -10, 0, {0, 0, 0}},
+        {10, 100, 0, {1, 2, 3}},
+        {10, 100, 40, {1, 0, 3}},  // slot 1's missile in flight keeps its
+                                   // claim on enemy 1
+        {1, -9, 0, {1, 2, 3}},
+        {0, 100, 0, {0, 0, 0}},
+        {10, -10, 0, {0, 0, 0}},
     };
     orvtest::FakeHost host;
     for (const Case& c : cases) {

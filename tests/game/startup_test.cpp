@@ -21,7 +21,7 @@ std::string BuiltExeDir() {
 
 // Records what start-up has built at each splash step.
 class ProgressHost : public FakeHost {
-public:
+  public:
     std::function<void(int)> onProgress;
     void SplashProgress(int position) override {
         FakeHost::SplashProgress(position);
@@ -57,10 +57,10 @@ TEST(StartUp, ProgressBarReachesEachPointAfterItsStep) {
     };
     ASSERT_TRUE(game.FormCreate());
     EXPECT_EQ(host.progress, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(seen, (std::vector<std::string>{"1:", "2:surfaces sprites ",
-                                              "3:surfaces sprites dense ",
-                                              "4:surfaces sprites dense sparse ",
-                                              "5:surfaces sprites dense sparse radar"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"1:", "2:surfaces sprites ", "3:surfaces sprites dense ",
+                                        "4:surfaces sprites dense sparse ",
+                                        "5:surfaces sprites dense sparse radar"}));
     EXPECT_EQ(game.GameState, orv::StateTitle);
     EXPECT_EQ(game.s.IntroCountdown, 50);
     EXPECT_EQ(game.s.MenuChoice, 1);
@@ -101,8 +101,7 @@ TEST(StartUp, StarLayersRepeatTheirTileAndAreTheSameOnEveryRun) {
     }
     EXPECT_TRUE(std::equal(a.res.DenseStarLayer.Bits(), a.res.DenseStarLayer.Bits() + 906 * 906,
                            b.res.DenseStarLayer.Bits()));
-    EXPECT_TRUE(std::equal(a.res.SparseStarLayer.Bits(),
-                           a.res.SparseStarLayer.Bits() + 906 * 906,
+    EXPECT_TRUE(std::equal(a.res.SparseStarLayer.Bits(), a.res.SparseStarLayer.Bits() + 906 * 906,
                            b.res.SparseStarLayer.Bits()));
     // The two layers are different fields.
     EXPECT_FALSE(std::equal(a.res.DenseStarLayer.Bits(), a.res.DenseStarLayer.Bits() + 906 * 906,
@@ -118,12 +117,11 @@ TEST(StartUp, RadarGridLinesLeaveTheirEndPointsOut) {
         int x, y;
         plat::TColor expected;
     };
-    for (const Case& c : {Case{4, 14, plat::clRed}, Case{145, 14, plat::clRed},
-                          Case{146, 14, plat::clBlack}, Case{3, 14, plat::clBlack},
-                          Case{4, 167, plat::clRed}, Case{5, 168, plat::clBlack},
-                          Case{10, 6, plat::clRed}, Case{140, 175, plat::clRed},
-                          Case{140, 176, plat::clBlack}, Case{11, 7, plat::clBlack},
-                          Case{0, 0, plat::clBlack}, Case{149, 179, plat::clBlack}}) {
+    for (const Case& c :
+         {Case{4, 14, plat::clRed}, Case{145, 14, plat::clRed}, Case{146, 14, plat::clBlack},
+          Case{3, 14, plat::clBlack}, Case{4, 167, plat::clRed}, Case{5, 168, plat::clBlack},
+          Case{10, 6, plat::clRed}, Case{140, 175, plat::clRed}, Case{140, 176, plat::clBlack},
+          Case{11, 7, plat::clBlack}, Case{0, 0, plat::clBlack}, Case{149, 179, plat::clBlack}}) {
         EXPECT_EQ(g.Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
     }
 }

@@ -13,7 +13,7 @@ using plat::Key;
 
 // Keys held now; records the order of the queries.
 class HeldKeys : public plat::KeySource {
-public:
+  public:
     explicit HeldKeys(std::set<Key> held) : held_(std::move(held)) {}
     bool KeyState(Key k) override {
         queries.push_back(k);
@@ -21,7 +21,7 @@ public:
     }
     std::vector<Key> queries;
 
-private:
+  private:
     std::set<Key> held_;
 };
 
@@ -74,9 +74,8 @@ TEST(KeySampling, AlternativesStopAtTheFirstKeyHeld) {
     orv::Game g(host, "");
     HeldKeys keys({Key::M, Key::KP1, Key::KP5, Key::N});
     g.SampleKeys(keys);
-    EXPECT_EQ(keys.queries,
-              (std::vector<Key>{Key::M, Key::KP1, Key::KP3, Key::Right, Key::KP5, Key::KP2,
-                                Key::Down, Key::N, Key::KP4, Key::KP6}));
+    EXPECT_EQ(keys.queries, (std::vector<Key>{Key::M, Key::KP1, Key::KP3, Key::Right, Key::KP5,
+                                              Key::KP2, Key::Down, Key::N, Key::KP4, Key::KP6}));
 }
 
 TEST(KeySampling, TapBetweenTicksIsSeenOnce) {
@@ -111,7 +110,7 @@ TEST(KeySampling, AnUnqueriedTapWaitsForTheNextTick) {
 }
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     orv::Game g{host, ""};
 };

@@ -9,7 +9,7 @@
 namespace orvtest {
 
 class FakeHost : public orv::Host {
-public:
+  public:
     void Present(bool immediate) override { immediate ? ++immediatePresents : ++presents; }
     void TimerChanged() override { ++timerChanges; }
     void PlaySound(const std::string& path) override { sounds.push_back(path); }
@@ -37,13 +37,13 @@ public:
 // A copy of the generated Data folder in a fresh temporary folder, laid out as
 // <root>/Data/..., so a test can damage it freely. Removed on destruction.
 class DataFolderCopy {
-public:
+  public:
     DataFolderCopy();
     ~DataFolderCopy();
     std::string Root() const { return root_; }  // with a trailing slash
     std::string DataDir() const { return root_ + "Data/"; }
 
-private:
+  private:
     std::string root_;
 };
 

@@ -1,4 +1,6 @@
 // The main window as a player meets it: size, panels, menu, keys, splash, quit question.
+#include "ui/form1.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/form1.h"
 #include "ui/form2.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using orvui::TForm1;
 
 class Form1Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form = std::make_unique<TForm1>(orvui::Options{}, std::string(ORVALIS_BINARY_DIR) + "/");
         ASSERT_TRUE(form->Create());
@@ -37,8 +38,8 @@ TEST_F(Form1Test, WindowHasItsCaptionSizeAndPanels) {
     EXPECT_EQ(form->windowTitle(), "Orvalis");
     EXPECT_EQ(form->size(), QSize(632, 453));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    const QRect places[4] = {{473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14},
-                             {572, 129, 45, 17}};
+    const QRect places[4] = {
+        {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(form->PanelLabels[i]->geometry(), places[i]) << "Panel" << i + 1;
         EXPECT_EQ(form->PanelLabels[i]->palette().color(QPalette::Window), QColor(0, 0, 128));

@@ -14,7 +14,7 @@
 namespace {
 
 class QuietHost : public orv::Host {
-public:
+  public:
     void Present(bool) override {}
     void TimerChanged() override {}
     void PlaySound(const std::string&) override {}
@@ -27,7 +27,7 @@ public:
 
 // Chooses the keys for the coming tick from what the pilot sees.
 class Pilot : public plat::KeySource {
-public:
+  public:
     explicit Pilot(orv::Game& g) : g_(g) {}
     bool fire = true;
     bool missiles = true;
@@ -81,7 +81,7 @@ public:
     }
     bool KeyState(plat::Key k) override { return (held_ >> static_cast<int>(k)) & 1u; }
 
-private:
+  private:
     void Hold(plat::Key k) { held_ |= static_cast<uint16_t>(1u << static_cast<int>(k)); }
     orv::Game& g_;
     uint16_t held_ = 0;
@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvalis_autopilot OUT.txt [--mission N] [--ticks N] "
-                             "[--until-won] [--no-fire] [--no-missiles]\n");
+        std::fprintf(stderr,
+                     "usage: orvalis_autopilot OUT.txt [--mission N] [--ticks N] "
+                     "[--until-won] [--no-fire] [--no-missiles]\n");
         return 2;
     }
     int mission = 0;
