@@ -18,6 +18,7 @@
 
 #include "game/game.h"
 #include "game/host.h"
+#include "game/null_host.h"
 
 // ---- Counting allocator: every operator new of the process goes through here.
 namespace {
@@ -49,17 +50,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-class QuietHost : public orv::Host {
-  public:
-    void Present(bool) override {}
-    void TimerChanged() override {}
-    void PlaySound(const std::string&) override {}
-    void StopSound() override {}
-    void SplashProgress(int) override {}
-    void ReleaseSplash() override {}
-    void ShowError(const std::string& m) override { std::fprintf(stderr, "%s\n", m.c_str()); }
-    bool AskQuit() override { return true; }
-};
+using QuietHost = orv::NullHost;
 
 std::string ExeDir() {
     return std::string(ORVALIS_BINARY_DIR) + "/";

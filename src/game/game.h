@@ -148,7 +148,18 @@ class Game {
     void BossHitBlink();
 
     // ---- Lasers and missiles
-    // (lasers/missiles/explosions work: add further declarations just below this line)
+    // What a projectile's hit point does to the craft it is in; sides of the squares tested.
+    struct HitRule {
+        int32_t craftSide;
+        int32_t bossSide;
+        int32_t bigShipSide;
+        bool alertsBoss;
+        bool silentOffScreen;
+    };
+    static constexpr HitRule LaserHits{24, 24, 50, true, false};
+    static constexpr HitRule MissileHits{20, 20, 35, false, true};
+    // True when anything was hit; the caller then ends its projectile.
+    bool ProjectileHits(int32_t x, int32_t y, const HitRule& rule);
     void FireLaser();
     void LaserPass();
     void LockTarget(int slot);

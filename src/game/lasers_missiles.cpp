@@ -44,6 +44,70 @@ void Game::FireLaser() {
     }
 }
 
+bool Game::ProjectileHits(int32_t x, int32_t y, const HitRule& rule) {
+    // The tests run in this order and all to the end with the same hit point: the last sound
+    // cue set wins, and one projectile can destroy several targets.
+    const int32_t px = x + 8;
+    const int32_t py = y + 8;
+    bool hit = false;
+    for (int k = SlotFighterA0; k < SlotBoss; ++k) {
+        EnemyRecord& e = s.EnemyTable[k];
+        if (InSquare(e.X - 4, e.Y - 4, rule.craftSide, px, py) && e.Active != 0) {
+            hit = true;
+            e.Active = 0;
+            ++s.MissionKills;
+            ++s.Score;
+            // A missile kill far off screen makes no sound.
+            if (!rule.silentOffScreen || IsVisible(e.X, e.Y)) {
+                s.SoundCue = 2;
+            }
+            SpawnExplosion(e.X, e.Y);
+        }
+    }
+
+    EnemyRecord& boss = s.EnemyTable[SlotBoss];
+    if (InSquare(boss.X - 4, boss.Y - 4, rule.bossSide, px, py) && boss.Active != 0) {
+        hit = true;
+        // Only a laser hit alerts the boss; for missiles it is the launch that does.
+        if (rule.alertsBoss) {
+            s.BossAlert = 30;
+        }
+        --boss.HitPoints;
+        s.BossHitFlash = 10;
+        s.SoundCue = boss.HitPoints == 0 ? 2 : 4;
+        SpawnExplosion(boss.X, boss.Y);
+        if (boss.HitPoints == 0) {
+            boss.Active = 0;
+            ++s.Score;
+            ++s.MissionKills;
+        }
+    }
+
+    EnemyRecord& big = s.EnemyTable[SlotBigShip];
+    if (InSquare(big.X, big.Y, rule.bigShipSide, px, py) && big.Active != 0) {
+        hit = true;
+        --big.HitPoints;
+        if (big.HitPoints == 0) {
+            big.HitPoints = -8;  // starts the death burst
+            ++s.Score;
+            ++s.MissionKills;
+            s.SoundCue = 5;
+        }
+        SpawnExplosion(x, y);
+    }
+
+    // Turrets give neither points nor kills nor a sound.
+    for (int k = SlotTurret0; k < SlotBigShip; ++k) {
+        EnemyRecord& t = s.EnemyTable[k];
+        if (InSquare(t.X, t.Y, 20, px, py) && t.Active != 0) {
+            hit = true;
+            t.Active = 0;
+            SpawnExplosion(t.X, t.Y);
+        }
+    }
+    return hit;
+}
+
 void Game::LaserPass() {
     for (ShotRecord& laser : s.LaserTable) {
         if (laser.Active == 1) {
@@ -62,56 +126,8 @@ void Game::LaserPass() {
 
         // Every test runs with the same hit point even after a hit, so one laser can take out
         // everything whose square holds that point.
-        const int32_t px = laser.X + 8;
-        const int32_t py = laser.Y + 8;
-        for (int k = SlotFighterA0; k < SlotBoss; ++k) {
-            EnemyRecord& e = s.EnemyTable[k];
-            if (InSquare(e.X - 4, e.Y - 4, 24, px, py) && e.Active != 0) {
-                s.SoundCue = 2;
-                laser.Active = 0;
-                ++s.MissionKills;
-                ++s.Score;
-                e.Active = 0;
-                SpawnExplosion(e.X, e.Y);
-            }
-        }
-
-        EnemyRecord& boss = s.EnemyTable[SlotBoss];
-        if (InSquare(boss.X - 4, boss.Y - 4, 24, px, py) && boss.Active != 0) {
+        if (ProjectileHits(laser.X, laser.Y, LaserHits)) {
             laser.Active = 0;
-            s.BossAlert = 30;
-            --boss.HitPoints;
-            s.BossHitFlash = 10;
-            s.SoundCue = boss.HitPoints == 0 ? 2 : 4;
-            SpawnExplosion(boss.X, boss.Y);
-            if (boss.HitPoints == 0) {
-                boss.Active = 0;
-                ++s.Score;
-                ++s.MissionKills;
-            }
-        }
-
-        EnemyRecord& big = s.EnemyTable[SlotBigShip];
-        if (InSquare(big.X, big.Y, 50, px, py) && big.Active != 0) {
-            laser.Active = 0;
-            --big.HitPoints;
-            if (big.HitPoints == 0) {
-                big.HitPoints = -8;  // starts the death burst
-                ++s.Score;
-                ++s.MissionKills;
-                s.SoundCue = 5;
-            }
-            SpawnExplosion(laser.X, laser.Y);
-        }
-
-        // Turrets give neither points nor kills nor a sound.
-        for (int k = SlotTurret0; k < SlotBigShip; ++k) {
-            EnemyRecord& t = s.EnemyTable[k];
-            if (InSquare(t.X, t.Y, 20, px, py) && t.Active != 0) {
-                laser.Active = 0;
-                t.Active = 0;
-                SpawnExplosion(t.X, t.Y);
-            }
         }
     }
 }
@@ -204,58 +220,8 @@ void Game::MissileFlight() {
         s.MissileTrail.Y[0][i] = m.Y;
         s.MissileTrail.Heading[0][i] = m.Heading;
 
-        const int32_t px = m.X + 8;
-        const int32_t py = m.Y + 8;
-        for (int k = SlotFighterA0; k < SlotBoss; ++k) {
-            EnemyRecord& e = s.EnemyTable[k];
-            if (InSquare(e.X - 4, e.Y - 4, 20, px, py) && e.Active != 0) {
-                m.Life = 0;
-                e.Active = 0;
-                ++s.MissionKills;
-                ++s.Score;
-                // A kill far off screen makes no sound.
-                if (IsVisible(e.X, e.Y)) {
-                    s.SoundCue = 2;
-                }
-                SpawnExplosion(e.X, e.Y);
-            }
-        }
-
-        // A missile hit on the boss does not alert it (only the launch does).
-        EnemyRecord& boss = s.EnemyTable[SlotBoss];
-        if (InSquare(boss.X - 4, boss.Y - 4, 20, px, py) && boss.Active != 0) {
+        if (ProjectileHits(m.X, m.Y, MissileHits)) {
             m.Life = 0;
-            --boss.HitPoints;
-            s.BossHitFlash = 10;
-            s.SoundCue = boss.HitPoints == 0 ? 2 : 4;
-            SpawnExplosion(boss.X, boss.Y);
-            if (boss.HitPoints == 0) {
-                boss.Active = 0;
-                ++s.Score;
-                ++s.MissionKills;
-            }
-        }
-
-        EnemyRecord& big = s.EnemyTable[SlotBigShip];
-        if (InSquare(big.X, big.Y, 35, px, py) && big.Active != 0) {
-            m.Life = 0;
-            --big.HitPoints;
-            if (big.HitPoints == 0) {
-                big.HitPoints = -8;  // starts the death burst
-                ++s.MissionKills;
-                ++s.Score;
-                s.SoundCue = 5;
-            }
-            SpawnExplosion(m.X, m.Y);
-        }
-
-        for (int k = SlotTurret0; k < SlotBigShip; ++k) {
-            EnemyRecord& t = s.EnemyTable[k];
-            if (InSquare(t.X, t.Y, 20, px, py) && t.Active != 0) {
-                m.Life = 0;
-                t.Active = 0;
-                SpawnExplosion(t.X, t.Y);
-            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
@@ -50,6 +51,15 @@ std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+}  // namespace orvtest
+
+namespace orvtest {
+
+QJsonObject ReadJson(const std::string& path) {
+    const std::string text = ReadFile(path);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
 }  // namespace orvtest

@@ -2,6 +2,7 @@
 // Runs the built executable headless and collects what it left behind.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QStringList>
 #include <string>
 
@@ -17,5 +18,6 @@ std::string GameExe();
 // A fresh temporary folder with a trailing slash, removed at process exit.
 std::string TempDir();
 std::string ReadFile(const std::string& path);
+QJsonObject ReadJson(const std::string& path);
 
 }  // namespace orvtest

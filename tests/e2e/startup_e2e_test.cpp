@@ -15,10 +15,7 @@ using orvtest::ReadFile;
 using orvtest::RunGame;
 using orvtest::TempDir;
 
-QJsonObject ReadJson(const std::string& path) {
-    const std::string text = ReadFile(path);
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
+using orvtest::ReadJson;
 
 TEST(Executable, SixtyTicksOnTheTitleLeaveAScreenshotAndTheStartState) {
     const std::string dir = TempDir();

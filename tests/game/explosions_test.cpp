@@ -5,26 +5,14 @@
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/surfaces.h"
 
 namespace {
 
 using orv::Game;
 
-void Clear(plat::Surface& surface) {
-    surface.BrushColor = plat::clBlack;
-    surface.FillRect({0, 0, surface.Width(), surface.Height()});
-}
-
-bool SameSurface(const plat::Surface& a, const plat::Surface& b) {
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return a.Width() == b.Width() && a.Height() == b.Height();
-}
+using orvtest::Clear;
+using orvtest::SameSurface;
 
 // The field holds exactly one picture of list at (x, y) on black, or is all black for index < 0.
 bool FieldShows(Game& g, const plat::ImageList& list, int index, int x, int y) {

@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/surfaces.h"
 
 namespace {
 
@@ -41,21 +42,8 @@ void MissileLandingOn(Game& g, int32_t px, int32_t py, int32_t target) {
     g.s.MissileTable[0] = {3, px - 8 - 14, py - 8, 4, target};
 }
 
-void Clear(plat::Surface& surface) {
-    surface.BrushColor = plat::clBlack;
-    surface.FillRect({0, 0, surface.Width(), surface.Height()});
-}
-
-bool SameSurface(const plat::Surface& a, const plat::Surface& b) {
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return a.Width() == b.Width() && a.Height() == b.Height();
-}
+using orvtest::Clear;
+using orvtest::SameSurface;
 
 class WeaponDrawing : public ::testing::Test {
   protected:

@@ -9,21 +9,12 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/null_host.h"
 #include "game/tick_driver.h"
 
 namespace {
 
-class QuietHost : public orv::Host {
-  public:
-    void Present(bool) override {}
-    void TimerChanged() override {}
-    void PlaySound(const std::string&) override {}
-    void StopSound() override {}
-    void SplashProgress(int) override {}
-    void ReleaseSplash() override {}
-    void ShowError(const std::string& m) override { std::fprintf(stderr, "%s\n", m.c_str()); }
-    bool AskQuit() override { return true; }
-};
+using QuietHost = orv::NullHost;
 
 // Chooses the keys for the coming tick from what the pilot sees.
 class Pilot : public plat::KeySource {

@@ -1,0 +1,26 @@
+#pragma once
+// A host for runs without a window (benchmarks, the autopilot): nothing is shown or played,
+// errors go to stderr.
+
+#include <cstdio>
+#include <string>
+
+#include "game/host.h"
+
+namespace orv {
+
+class NullHost : public Host {
+  public:
+    void Present(bool) override {}
+    void TimerChanged() override {}
+    void PlaySound(const std::string&) override {}
+    void StopSound() override {}
+    void SplashProgress(int) override {}
+    void ReleaseSplash() override {}
+    void ShowError(const std::string& message) override {
+        std::fprintf(stderr, "orvalis: %s\n", message.c_str());
+    }
+    bool AskQuit() override { return true; }
+};
+
+}  // namespace orv
