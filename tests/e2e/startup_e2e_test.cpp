@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
 #include <fstream>
 
 #include "e2e/run_game.h"
@@ -70,6 +73,29 @@ TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
         EXPECT_FALSE(err.isEmpty());
         EXPECT_EQ(err.count('\n'), 0) << err.toStdString();
     }
+}
+
+TEST(Executable, AMissingSpriteEndsStartUpWithAnErrorAndWritesNothing) {
+    namespace fs = std::filesystem;
+    // A copy of the program beside a damaged Data folder.
+    const std::string dir = TempDir();
+    fs::copy_file(orvtest::GameExe(), dir + "orvalis");
+    fs::copy(fs::path(ORVALIS_BINARY_DIR) / "Data", dir + "Data", fs::copy_options::recursive);
+    fs::remove(dir + "Data/hou7.bmp");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString(dir + "orvalis"),
+            {"-platform", "offscreen", "--ticks", "5", "--screenshot",
+             QString::fromStdString(dir + "s.png"), "--dump-state",
+             QString::fromStdString(dir + "s.json")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("hou7.bmp"));
+    EXPECT_FALSE(fs::exists(dir + "s.png"));
+    EXPECT_FALSE(fs::exists(dir + "s.json"));
 }
 
 TEST(Executable, FireOnTheTitleStartsABattle) {
