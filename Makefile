@@ -31,7 +31,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what playing needs: the game and its Data folder.
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis
 	./$(BUILD)/orvalis
 
 # The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan.
