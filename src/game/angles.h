@@ -3,9 +3,10 @@
 // intermediate rounded to float as the steering rules require.
 //
 // Float rounding makes a bearing that is exactly on a heading's line (or exactly behind, or on a
-// cone edge) come out a few ulps off. Differences within AngleSnap of 0, pi or an arc's edge are
-// therefore taken as exact; bearings from integer positions that are not exactly on such a line
-// differ by far more than that.
+// cone edge) come out up to an ulp or so off (about 2.4e-7 rad). Differences within AngleSnap of
+// 0, pi or an arc's edge are therefore taken as exact. AngleSnap is kept just above that error:
+// integer positions close to, but not on, a 22.5-degree line can lie within a few 1e-6 rad of it
+// a few hundred pixels away, and those must still steer.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ constexpr float PiF = 3.14159265358979323846f;
 constexpr float TwoPiF = 2.0f * PiF;
 constexpr float HalfPiF = 0.5f * PiF;
 constexpr float PiOver8F = PiF / 8.0f;
-constexpr float AngleSnap = 4e-6f;
+constexpr float AngleSnap = 1e-6f;
 
 // h x pi/8 - pi/2, plus 2 pi when negative: heading 0 is up, 4 right, 8 down, 12 left.
 float DirectionAngle(int32_t heading);

@@ -15,6 +15,10 @@ bool Game::FormCreate() {
     GameState = StateTitle;
     s.IntroCountdown = 50;
     DataDir = ExeDir + "Data/";
+    const char* soundFiles[6] = {"", "snd7.wav", "snd8.wav", "snd10.wav", "snd11.wav", "snd9.wav"};
+    for (int cue = 1; cue <= 5; ++cue) {
+        SoundPaths[cue] = DataDir + soundFiles[cue];
+    }
     settings.SoundEnabled = 1;
     s.MenuChoice = 1;
     s.FieldRect = {0, 0, FieldSize, FieldSize};
@@ -37,6 +41,7 @@ bool Game::FormCreate() {
     if (!LoadSprites()) {
         return false;
     }
+    FillRankTitles();
     SplashProgress(2);
 
     BuildStarTile(7);

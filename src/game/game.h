@@ -203,8 +203,14 @@ class Game {
 
     // ---- Presentation (filled in by later work; each is a step of the combat frame)
     void PlaySoundCue();
+    void ShowMessageLine();
     void DrawRadar();
     void DrawSidePanel();
+    void DrawRankBadge();
+    void FillRankTitles();  // the six titles in the language of JapaneseRankTitles
+    // Millisecond clock of the execution-speed meter; nullptr means the platform's tick count.
+    // Tests put their own clock here.
+    uint32_t (*TickSource)() = nullptr;
     void MissionIntro();
     void GameOverStep();
     void MissionCompleteStep();
@@ -214,7 +220,6 @@ class Game {
     // ---- Drawing helpers
     // Draws image index of list at the view position of world (x, y) on FieldSurface.
     void DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y);
-    void PlaySoundFile(const char* name);
 
     // ---- State: plain data, public so tests and tools can set up any situation.
     Host& host;
@@ -237,6 +242,8 @@ class Game {
     std::array<RankEntry, 5> RankTable{};
     std::vector<std::string> RankNames;
     std::vector<std::string> RankTitles;
+    // Full paths of the sound files by cue 1..5, built once so playing allocates nothing.
+    std::array<std::string, 6> SoundPaths;
 };
 
 // Kill quota per mission 1..12 (index 0 unused).

@@ -6,9 +6,77 @@
 
 namespace orv {
 
-void Game::PlaySoundCue() {}
-void Game::DrawRadar() {}
-void Game::DrawSidePanel() {}
+void Game::PlaySoundCue() {
+    if (s.SoundHold > 0) {
+        --s.SoundHold;
+    }
+    // The two frequent cues (laser, torpedo launch) wait for the hold-off; the others cut in.
+    switch (s.SoundCue) {
+        case 1:
+            if (s.SoundHold == 0) {
+                host.PlaySound(SoundPaths[1]);
+            }
+            break;
+        case 2:
+            host.PlaySound(SoundPaths[2]);
+            s.SoundHold = 10;
+            break;
+        case 3:
+            if (s.SoundHold == 0) {
+                host.PlaySound(SoundPaths[3]);
+                s.SoundHold = 40;
+            }
+            break;
+        case 4:
+            host.PlaySound(SoundPaths[4]);
+            s.SoundHold = 5;
+            break;
+        case 5:
+            host.PlaySound(SoundPaths[5]);
+            s.SoundHold = 40;
+            break;
+        default:
+            break;
+    }
+    s.SoundCue = 0;
+}
+
+void Game::ShowMessageLine() {
+    ++s.MessagePending;
+    if (s.MessagePending == 40) {
+        s.MessagePending = 0;
+        s.MessageCode = 0;
+    }
+    PanelView& line = Panels[0];
+    switch (s.MessageCode) {
+        case 0:
+            line.Caption.clear();
+            break;
+        case 1:
+            line.FontColor = plat::clRed;
+            line.Caption = "警告：作戦エリアから離脱";
+            break;
+        case 2:
+            // Tested in this order, so below -10 the line ends up empty.
+            line.FontColor = plat::clRed;
+            if (s.Shield <= 0) {
+                line.Caption = "被弾：シールド消失";
+            }
+            if (s.Shield > 0) {
+                line.Caption = "被弾：シールドパワーダウン";
+            }
+            if (s.Shield < -10) {
+                line.Caption.clear();
+            }
+            break;
+        case 3:
+            line.FontColor = plat::clRed;
+            line.Caption = "敵：光子魚雷発射";
+            break;
+        default:
+            break;
+    }
+}
 void Game::MissionIntro() {
     if (s.IntroCountdown > 0) {
         --s.IntroCountdown;
@@ -50,9 +118,5 @@ void Game::ZoomIn() {
 }
 void Game::PlayScene() {}
 void Game::ShowOptions() {}
-
-void Game::PlaySoundFile(const char* name) {
-    host.PlaySound(DataDir + name);
-}
 
 }  // namespace orv

@@ -55,6 +55,21 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
+// The first field where two dumps differ, with a little context, instead of two long lines.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
+    }
+    // Back to the start of the key that holds the difference.
+    const size_t colon = a.rfind(':', i);
+    const size_t quote =
+        colon == std::string::npos || colon < 2 ? std::string::npos : a.rfind('"', colon - 2);
+    const size_t start = quote == std::string::npos ? 0 : quote;
+    return "now " + a.substr(start, i - start + 20) + " ... stored " +
+           b.substr(start, i - start + 20);
+}
+
 class Regression : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
@@ -69,7 +84,8 @@ TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
         GTEST_SKIP() << "rewrote " << expected;
     }
     ASSERT_TRUE(fs::exists(expected)) << "no stored end state; run make golden";
-    EXPECT_EQ(first, Read(expected)) << "end state of " << demo << " changed";
+    EXPECT_TRUE(first == Read(expected))
+        << "end state of " << demo << " changed at: " << FirstDifference(first, Read(expected));
 }
 
 std::vector<std::string> Demos() {
