@@ -201,6 +201,25 @@ class Game {
     void SetupMission();
     void PromoteRank();
 
+    // ---- Settings file and ranking
+    std::string IniPath;  // beside the executable, named after it, extension ".INI"
+    void ReadSettings();
+    void CheckSceneFiles();
+    void WriteSettings();
+    void LoadRanking();
+    void SaveRanking();
+    void EnterRanking();
+    void ResetRanking();
+    // (settings/ranking work: add further declarations just below this line)
+
+    // ---- Mission flow, scenes and the completion record
+    void LoadScenePicture(uint8_t n);
+    void WriteCompletionRecord();
+    // (mission flow/scenes work: add further declarations just below this line)
+
+    // ---- Title screen and options
+    // (title/options work: add further declarations just below this line)
+
     // ---- Presentation (filled in by later work; each is a step of the combat frame)
     void PlaySoundCue();
     void ShowMessageLine();

@@ -6,6 +6,18 @@
 
 namespace orv {
 
+// What the options dialog shows and returns.
+struct OptionsDialogState {
+    int waitItem = -1;  // 0..4; -1: leave the dialog's selection as it was
+    bool sound = false;
+    bool meter = false;
+    bool japaneseRankTitles = false;
+    bool lite = false;
+    bool sceneSkip = false;
+    bool sceneSkipEnabled = true;
+    bool rankResetRequested = false;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -24,6 +36,10 @@ class Host {
     virtual void ShowError(const std::string& message) = 0;
     // "終了しますか？" with Yes/No; true for Yes.
     virtual bool AskQuit() = 0;
+    // The name-entry dialog with its caption ("Rank In 2"): the text typed when it closed.
+    virtual std::string AskPilotName(const std::string& caption) = 0;
+    // The options dialog, filled from state and, on OK, written back to it; true for OK.
+    virtual bool ShowOptionsDialog(OptionsDialogState& state) = 0;
 };
 
 }  // namespace orv

@@ -21,6 +21,8 @@ class NullHost : public Host {
         std::fprintf(stderr, "orvalis: %s\n", message.c_str());
     }
     bool AskQuit() override { return true; }
+    std::string AskPilotName(const std::string&) override { return "PILOT"; }
+    bool ShowOptionsDialog(OptionsDialogState&) override { return false; }
 };
 
 }  // namespace orv

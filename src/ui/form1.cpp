@@ -301,6 +301,16 @@ bool TForm1::AskQuit() {
     return box.exec() == QMessageBox::Yes;
 }
 
+std::string TForm1::AskPilotName(const std::string& caption) {
+    (void)caption;
+    return "PILOT";
+}
+
+bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
+    (void)state;
+    return false;
+}
+
 // ---- Events
 
 void TForm1::paintEvent(QPaintEvent*) {

@@ -52,6 +52,8 @@ class TForm1 : public QWidget, public orv::Host {
     void ReleaseSplash() override;
     void ShowError(const std::string& message) override;
     bool AskQuit() override;
+    std::string AskPilotName(const std::string& caption) override;
+    bool ShowOptionsDialog(orv::OptionsDialogState& state) override;
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Option = nullptr;

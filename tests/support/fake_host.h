@@ -1,6 +1,7 @@
 #pragma once
 // A host that records what the game asks of the window, for tests.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,30 @@ class FakeHost : public orv::Host {
         return quitAnswer;
     }
 
+    std::string AskPilotName(const std::string& caption) override {
+        captions.push_back(caption);
+        if (names.empty()) {
+            return "PILOT";
+        }
+        std::string n = names.front();
+        names.erase(names.begin());
+        return n;
+    }
+    bool ShowOptionsDialog(orv::OptionsDialogState& state) override {
+        ++optionsShown;
+        optionsSeen = state;
+        if (optionsAnswer) {
+            state = *optionsAnswer;
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> names;     // answers of the name dialog, in order
+    std::vector<std::string> captions;  // captions it was shown with
+    int optionsShown = 0;
+    orv::OptionsDialogState optionsSeen;
+    std::optional<orv::OptionsDialogState> optionsAnswer;  // OK with these values; else Cancel
     int presents = 0;
     int immediatePresents = 0;
     int timerChanges = 0;
