@@ -86,6 +86,7 @@ struct Mission11 {
     uint32_t seed = 0;
 
     Mission11() {
+        game.IniPath = "/nonexistent/orvalis.INI";
         if (!game.FormCreate()) {
             std::abort();
         }

@@ -43,6 +43,20 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             hadComment = true;
             body = line.substr(0, hash);
             const std::string_view comment = Trim(line.substr(hash + 1));
+            if (Trim(body).empty() && comment.starts_with("name:")) {
+                // Blanks inside and around a typed name are part of it: only the one blank
+                // after the colon is the separator.
+                std::string_view rest = line.substr(hash + 1);
+                rest = rest.substr(rest.find("name:") + 5);
+                if (rest.starts_with(' ')) {
+                    rest.remove_prefix(1);
+                }
+                if (rest.ends_with('\r')) {
+                    rest.remove_suffix(1);
+                }
+                script.names_.emplace_back(rest);
+                continue;
+            }
             if (!seenTick) {
                 if (const size_t colon = comment.find(':'); colon != std::string_view::npos) {
                     script.headers_.emplace_back(std::string(Trim(comment.substr(0, colon))),
@@ -100,6 +114,13 @@ std::optional<DemoScript> DemoScript::Load(const std::string& path, std::string*
     std::stringstream buffer;
     buffer << in.rdbuf();
     return Parse(buffer.str(), path, error);
+}
+
+std::optional<std::string> DemoScript::NextName() {
+    if (nextName_ >= names_.size()) {
+        return std::nullopt;
+    }
+    return names_[nextName_++];
 }
 
 TickInput DemoScript::Next() {

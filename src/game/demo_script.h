@@ -4,6 +4,8 @@
 //   P O Delete                                  key releases delivered before the tick
 //   *N at the end of a line                     the line N times (a line of only *N: N idle ticks)
 //   # ...                                       comment; a line holding only a comment is no tick
+//   # name: TEXT                                a pilot name typed during the recording, anywhere;
+//                                               names are handed out in order (TEXT kept as is)
 //   (empty line)                                a tick with nothing held
 // After the script ends, ticks go on with nothing held.
 
@@ -49,10 +51,14 @@ class DemoScript {
     const std::vector<ScriptLine>& Lines() const { return lines_; }
     // Comment lines of the form "# key: value" before the first tick, for recorded settings.
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
+    // The next recorded pilot name, in script order; nullopt when all are used.
+    std::optional<std::string> NextName();
 
   private:
     std::vector<ScriptLine> lines_;
     std::vector<std::pair<std::string, std::string>> headers_;
+    std::vector<std::string> names_;
+    size_t nextName_ = 0;
     size_t line_ = 0;
     uint32_t used_ = 0;
 };

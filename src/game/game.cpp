@@ -22,8 +22,13 @@ bool Game::FormCreate() {
     settings.SoundEnabled = 1;
     s.MenuChoice = 1;
     s.FieldRect = {0, 0, FieldSize, FieldSize};
-    // 8-10: settings, scene-file check and ranking come with the settings file.
-    settings.ScenesPresent = 1;
+    // 8-10: the settings file lies beside the executable, named after it.
+    if (IniPath.empty()) {
+        IniPath = ExeDir + "orvalis.INI";
+    }
+    ReadSettings();
+    CheckSceneFiles();
+    LoadRanking();
 
     SplashProgress(1);
     res.FieldSurface.SetSize(FieldSize, FieldSize);
@@ -111,7 +116,7 @@ bool Game::FormCloseQuery() {
 
 void Game::FormClose() {
     host.StopSound();
-    // Settings and ranking are written here once the settings file exists.
+    WriteSettings();
 }
 
 void Game::SetTimerEnabled(bool enabled) {

@@ -112,10 +112,12 @@ class Game {
     void SetTimerEnabled(bool enabled);
     void SetTimerInterval(int ms);
 
-    // ---- Title screen (stand-in until the real one exists)
+    // ---- Title screen
     void TitleFrame();
     // Start on the title menu; mission is 1 there, other values serve practice and tests.
     void StartNewGame(uint8_t mission = 1);
+    // Left/right move MenuChoice between its two items (title menu, continue screen).
+    void MenuCursorStep(bool keysLive);
 
     // ---- Combat frame
     void CombatFrame();
@@ -211,14 +213,25 @@ class Game {
     void EnterRanking();
     void ResetRanking();
     // (settings/ranking work: add further declarations just below this line)
+    bool WriteRankKeys();      // false when the settings file could not be written
+    void CompleteRankNames();  // fills missing names from the built-in ranking
 
     // ---- Mission flow, scenes and the completion record
     void LoadScenePicture(uint8_t n);
     void WriteCompletionRecord();
     // (mission flow/scenes work: add further declarations just below this line)
+    // The continue countdown's digit for an OutroCounter above 20.
+    static int CountdownDigit(uint8_t outroCounter);
+    // The pans keep their last source rectangle once they have run out.
+    plat::TRect ScenePanRect;
 
     // ---- Title screen and options
     // (title/options work: add further declarations just below this line)
+    // The rank a ranking row shows: the promotion rules applied to the row's mission and points,
+    // starting from rank 0 so a row that meets none shows the lowest rank.
+    uint8_t RankForRow(uint8_t stage, uint8_t point);
+    // The "Wait" item 0..4 of a tick interval (20 x item + 1 ms); -1 for any other interval.
+    static int WaitItemOfInterval(int intervalMs);
 
     // ---- Presentation (filled in by later work; each is a step of the combat frame)
     void PlaySoundCue();
@@ -264,6 +277,9 @@ class Game {
     // Full paths of the sound files by cue 1..5, built once so playing allocates nothing.
     std::array<std::string, 6> SoundPaths;
 };
+
+// Rank insignia per RankIndex: ImageList2 images at three places 10 pixels apart (0 = none).
+extern const std::array<std::array<int, 3>, 6> RankInsignia;
 
 // Kill quota per mission 1..12 (index 0 unused).
 extern const std::array<uint8_t, 13> KillsNeeded;

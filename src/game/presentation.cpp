@@ -102,8 +102,6 @@ void Game::MissionIntro() {
         ZoomIn();
     }
 }
-void Game::GameOverStep() {}
-void Game::MissionCompleteStep() {}
 void Game::ZoomIn() {
     // Blocking: the game clock stands still while the field grows out of the centre.
     SetTimerEnabled(false);
@@ -116,7 +114,5 @@ void Game::ZoomIn() {
     }
     SetTimerEnabled(true);
 }
-void Game::PlayScene() {}
-void Game::ShowOptions() {}
 
 }  // namespace orv

@@ -1,9 +1,243 @@
 // Story picture scenes and the completion record.
+//
+// The pictures live in the data folder as bitmap files with a disguised first byte. We restore
+// that byte in memory rather than on disk, so the data files always carry the marker: a
+// read-only data folder or a crash during a load can never leave a plain picture behind.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
 #include "game/game.h"
+#include "game/scene_file.h"
+#include "platform/bitmap_file.h"
 
 namespace orv {
 
-void Game::LoadScenePicture(uint8_t /*n*/) {}
-void Game::WriteCompletionRecord() {}
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SceneWidth = 632;
+
+struct SceneInfo {
+    uint8_t missionNo;
+    uint8_t picture;  // the first picture; the ending switches to picture 6 at frame 300
+    int32_t exitFrame;
+};
+
+constexpr SceneInfo Scenes[] = {
+    {2, 4, 470}, {5, 1, 500}, {8, 2, 400}, {11, 3, 459}, {1, 5, 750},
+};
+
+const SceneInfo* FindScene(uint8_t missionNo) {
+    for (const SceneInfo& scene : Scenes) {
+        if (scene.missionNo == missionNo) {
+            return &scene;
+        }
+    }
+    return nullptr;
+}
+
+struct Caption {
+    uint8_t missionNo;
+    int32_t first;
+    int32_t last;
+    int x;
+    int y;
+    const char* text;
+};
+
+constexpr Caption Captions[] = {
+    {2, 30, 99, 50, 400, "コトミ： お買い物～、お買い物～"},
+    {2, 100, 199, 50, 400, "トカゲのボナさん： うっ、前が見えん！"},
+    {2, 200, 299, 50, 400, "コトミ： ちょっと買いすぎたかなぁ？"},
+    {2, 300, 399, 50, 400, "アン： １３５万リクスは平均的サラリーマンの給料"},
+    {2, 300, 399, 50, 423, "       １３．４ヶ月分です。ちょっとではありません。"},
+    {2, 400, 469, 50, 400, "コトミ： あっ、あの店も見よっと。"},
+    {5, 30, 99, 80, 400, "コトミ： あ～、疲れた。"},
+    {5, 100, 199, 80, 400, "作業員１： お疲れさまで・・・どひ～！！"},
+    {5, 200, 299, 80, 400, "作業員２： すっ、スゴイ。"},
+    {5, 300, 399, 80, 400, "作業員３： なんてハレンチな。"},
+    {5, 400, 499, 80, 400, "コトミ： ちょっと、この戦闘機エアコン壊れてるわよ。"},
+    {8, 30, 99, 80, 400, "コトミ： ふふっ、休暇よ、海よ、うふ。"},
+    {8, 100, 199, 80, 400, "ピー、ブリッジからホロデッキ。艦長、敵襲です！"},
+    {8, 200, 299, 80, 400, "コトミ： うふふ、し・あ・わ・せ"},
+    {8, 300, 399, 80, 400, "ピー、艦長、いないんですか、艦長！！"},
+    {11, 30, 99, 120, 400, "らんらん、らららら、らん、らららん"},
+    {11, 130, 199, 120, 400, "ふーふー、ふふ、ふふ、ふん、ふふふん"},
+    {11, 230, 299, 120, 400, "らららら、らんらら、らららら、らん"},
+    {11, 330, 399, 120, 400, "らんらら、らんらん、らららら、らん"},
+    {1, 30, 99, 40, 400, "大統領： 宇宙軍パイロット、コトミ・エークハルト殿"},
+    {1, 100, 199, 27, 400, "大統領：建国への多大な功績を称え、ここに勲一等に・・"},
+    {1, 200, 299, 40, 400, "コトミ： ふふっ、ふふふっ・・・"},
+    {1, 301, 399, 50, 400, "コトミ： おっほっほっほ！今日からアタシが女王よ！！"},
+    {1, 400, 499, 50, 400, "群集： うぉ～！女王さま～～！！"},
+    {1, 500, 599, 50, 400, "こうして革命軍の新政府は、２時間３６分で崩壊。"},
+    {1, 600, 699, 50, 400, "新たにコトミ銀河王国の建国が宣言されたのであった。"},
+    {1, 700, 749, 300, 400, "おわり"},
+};
+
+void BlackFill(plat::Surface& surface, int right, int bottom) {
+    surface.PenColor = plat::clBlack;
+    surface.BrushColor = plat::clBlack;
+    surface.Brush = plat::BrushStyle::Solid;
+    surface.Rectangle(0, 0, right, bottom);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+void Game::PlayScene() {
+    Panels[3].Visible = false;
+    ++SceneFrame;
+    const bool ending = s.MissionNo == 1;
+    const SceneInfo* scene = FindScene(s.MissionNo);
+    plat::Surface& f = res.FieldSurface;
+    if (SceneFrame == 1) {
+        if (scene != nullptr) {
+            LoadScenePicture(scene->picture);
+        }
+        for (int i = 0; i < 3; ++i) {
+            Panels[i].Visible = false;
+        }
+        f.SetSize(SceneWidth, FieldSize);
+        f.Mode = plat::CopyMode::SrcCopy;
+        BlackFill(f, SceneWidth, FieldSize);
+    }
+    if (!ending && s.FireInput == 1) {
+        SceneFrame += 10;  // holding fire hurries a mission scene, never the ending
+    }
+    f.Font.Color = plat::clWhite;
+    f.Font.Bold = true;
+    f.Font.Italic = false;
+    f.Font.Height = 0;
+    f.Font.Size = ending ? 17 : 18;
+
+    const plat::Surface& picture = res.SceneBitmap;
+    switch (s.MissionNo) {
+        case 2:
+            f.Draw(25, 0, picture);
+            break;
+        case 5:
+            f.Draw(0, 0, picture);
+            break;
+        case 8:
+            // Right to left across the wide picture, one column per frame.
+            if (SceneFrame < 346) {
+                ScenePanRect = {346 - SceneFrame, 0, 978 - SceneFrame, FieldSize};
+            }
+            f.CopyRect({0, 0, SceneWidth, FieldSize}, picture, ScenePanRect);
+            break;
+        case 11:
+            // Up the tall picture, two rows per frame.
+            if (SceneFrame < 479) {
+                ScenePanRect = {0, 961 - 2 * SceneFrame, 600, 1414 - 2 * SceneFrame};
+            }
+            f.CopyRect({20, 0, 620, FieldSize}, picture, ScenePanRect);
+            break;
+        case 1:
+            if (SceneFrame < 300) {
+                f.Draw(20, 2, picture);
+            } else {
+                f.Draw(45, 0, picture);
+            }
+            break;
+        default:
+            break;
+    }
+    for (const Caption& c : Captions) {
+        if (c.missionNo == s.MissionNo && c.first <= SceneFrame && SceneFrame <= c.last) {
+            f.TextOut(c.x, c.y, c.text);
+        }
+    }
+    if (ending && SceneFrame == 300) {
+        // Frame 300 is black; the second picture shows from the next frame on.
+        LoadScenePicture(6);
+        BlackFill(f, 629, 483);
+    }
+
+    const int32_t exitFrame = scene != nullptr ? scene->exitFrame : 0;
+    if (SceneFrame >= exitFrame && s.FireInput == 1) {
+        GameState = ending ? StateTitle : StateBattle;
+        SceneFrame = 0;
+        for (int i = 0; i < 3; ++i) {
+            Panels[i].Visible = true;
+        }
+        f.SetSize(FieldSize, FieldSize);
+        if (s.MissionNo == 2 || s.MissionNo == 5) {
+            BlackFill(res.Window, SceneWidth, FieldSize);
+        } else {
+            BlackFill(res.Window, 629, 483);
+        }
+    }
+    res.Window.Draw(0, 0, f);
+}
+
+void Game::LoadScenePicture(uint8_t n) {
+    SetTimerEnabled(false);
+    res.SceneBitmap = plat::Surface();
+    const std::string number = std::to_string(n);
+    const std::string path = DataDir + "VC" + number + ".kbe";
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool loaded = false;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 2) {
+        error = "cannot read " + path;
+    } else {
+        const uint8_t onDisk = bytes[0];
+        bytes[0] = 'B';
+        loaded = plat::LoadBitmapBytes(bytes, res.SceneBitmap, &error);
+        if (loaded && onDisk != SceneFileMarker) {
+            // A plain picture in the data folder gets its disguise back, as after every load.
+            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            const char marker = static_cast<char>(SceneFileMarker);
+            if (file) {
+                file.write(&marker, 1);
+            }
+        }
+    }
+    if (!loaded) {
+        // The scene then plays on black with its captions.
+        std::fprintf(stderr, "Story picture %s: %s\n", number.c_str(), error.c_str());
+    } else {
+        const fs::path folder = fs::path(ExeDir + "Omake");
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        const std::string copy = ExeDir + "Omake/Image" + number + ".bmp";
+        std::string copyError;
+        if (!plat::SaveBitmapFile(copy, res.SceneBitmap, &copyError)) {
+            std::fprintf(stderr, "Bonus picture not written: %s\n", copyError.c_str());
+        }
+    }
+    SetTimerEnabled(true);
+}
+
+void Game::WriteCompletionRecord() {
+    plat::Surface record(100, 50);
+    // A new bitmap: white, black text on white, the default font.
+    record.BrushColor = plat::clWhite;
+    record.FillRect({0, 0, 100, 50});
+    record.TextOut(5, 4, std::to_string(s.FrameCount));
+    std::string bytes = plat::EncodeBitmap(record);
+    bytes[0] = static_cast<char>(SceneFileMarker);
+    std::string error;
+    if (!plat::ReplaceFileBytes(ExeDir + "time.tim", bytes, &error)) {
+        std::fprintf(stderr, "Completion record not written: %s\n", error.c_str());
+    }
+}
 
 }  // namespace orv

@@ -36,8 +36,9 @@ TColor SpeedBarColor(int32_t bar) {
     return bar == 11 ? TColor{0x0000D9} : plat::clRed;
 }
 
-// Insignia per rank: ImageList2 index at x = 40, 50, 60 (0 = none).
-constexpr std::array<std::array<int, 3>, 6> kInsignia = {{
+}  // namespace
+
+const std::array<std::array<int, 3>, 6> RankInsignia = {{
     {0, 0, 49},
     {0, 0, 50},
     {0, 50, 49},
@@ -45,6 +46,8 @@ constexpr std::array<std::array<int, 3>, 6> kInsignia = {{
     {50, 50, 49},
     {50, 50, 50},
 }};
+
+namespace {
 
 constexpr std::array<const char*, 6> kTitlesJapanese = {"准士官", "少尉", "中尉",
                                                         "大尉",   "少佐", "中佐"};
@@ -160,9 +163,9 @@ void Game::DrawRankBadge() {
         // The longest title starts further left so it stays on the panel.
         panel.TextOut(rank == 4 ? 5 : 10, 100, RankTitles[rank]);
     }
-    if (rank < kInsignia.size()) {
+    if (rank < RankInsignia.size()) {
         for (int i = 0; i < 3; ++i) {
-            const int image = kInsignia[rank][i];
+            const int image = RankInsignia[rank][i];
             if (image != 0) {
                 res.ImageList2.Draw(panel, 40 + 10 * i, 112, image);
             }

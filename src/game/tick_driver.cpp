@@ -109,4 +109,21 @@ void TickDriver::FinishRecording() {
     lastCount_ = 0;
 }
 
+void TickDriver::RecordName(const std::string& name) {
+    if (!out_) {
+        return;
+    }
+    // The ticks so far go first, so the name stands just before the tick that asked for it.
+    FinishRecording();
+    *out_ << "# name: " << name << "\n";
+    out_->flush();
+}
+
+std::optional<std::string> TickDriver::NextScriptedName() {
+    if (!script_) {
+        return std::nullopt;
+    }
+    return script_->NextName();
+}
+
 }  // namespace orv

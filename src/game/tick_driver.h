@@ -33,6 +33,11 @@ class TickDriver {
     void Tick(plat::KeySource& liveKeys);
     // Writes what the recorder still holds.
     void FinishRecording();
+    // A pilot name typed during this tick: recorded as "# name: TEXT" so a replay can answer
+    // the name dialog the same way.
+    void RecordName(const std::string& name);
+    // The script's next recorded name, if it has one left.
+    std::optional<std::string> NextScriptedName();
     uint64_t Ticks() const { return ticks_; }
 
   private:

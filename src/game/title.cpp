@@ -1,9 +1,48 @@
-// The title screen: for now the scrolling star field, where the fire key starts a game.
+// The title screen: the game's name over the star field, the title picture, the five best pilots
+// with their ranks, and the Start / Option menu.
+#include <array>
+#include <charconv>
+#include <string>
+
 #include "game/game.h"
 
 namespace orv {
 
+namespace {
+
+constexpr plat::TColor kShadowRed = 0x0000A8;
+
+void SetTitleFont(plat::Surface& field, int size) {
+    field.Font.Size = size;
+    field.Font.Height = 0;
+}
+
+void TextDecimal(plat::Surface& field, int x, int y, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    field.TextOut(x, y, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+}  // namespace
+
+uint8_t Game::RankForRow(uint8_t stage, uint8_t point) {
+    // The promotion rules work on the battle's own variables; borrow them for the row.
+    const uint8_t mission = s.MissionNo;
+    const uint8_t score = s.Score;
+    const uint8_t rank = s.RankIndex;
+    s.MissionNo = stage;
+    s.Score = point;
+    s.RankIndex = 0;
+    PromoteRank();
+    const uint8_t rowRank = s.RankIndex;
+    s.MissionNo = mission;
+    s.Score = score;
+    s.RankIndex = rank;
+    return rowRank;
+}
+
 void Game::TitleFrame() {
+    // 1
     Menu.GameOverEnabled = false;
     plat::Surface& panel = res.PanelSurface;
     panel.PenColor = plat::clBlack;
@@ -11,35 +50,139 @@ void Game::TitleFrame() {
     panel.Brush = plat::BrushStyle::Solid;
     panel.Rectangle(0, 0, 176, FieldSize);
 
-    // Fly straight up through the stars.
+    // 2: fly straight up through the stars.
     s.StepX = 0;
     s.StepY = -12;
     StarBackground();
+    // 3
     s.MessageCode = 0;
     s.MessagePending = 0;
     Panels[0].Caption.clear();
     Panels[1].Caption.clear();
     Panels[2].Caption.clear();
-    res.FieldSurface.Brush = plat::BrushStyle::Clear;
 
+    // 4
+    plat::Surface& field = res.FieldSurface;
+    field.Brush = plat::BrushStyle::Clear;
+    if (DrawingEnabled) {
+        // 5-6
+        field.Font.Bold = true;
+        field.Font.Italic = true;
+        SetTitleFont(field, 40);
+        field.Font.Color = kShadowRed;
+        field.TextOut(24, 74, "Ｏｒｖａｌｉｓ");
+        field.Font.Color = plat::clRed;
+        field.TextOut(20, 70, "Ｏｒｖａｌｉｓ");
+        field.Font.Italic = false;
+        SetTitleFont(field, 10);
+        field.TextOut(100, 130, "presented by Tovi.Renkas");
+
+        // 7: the picture waits one frame after start-up, while the splash is still up.
+        if (!(FirstTitleFrame == 1 && s.IntroCountdown > 48)) {
+            res.ImageList3.Draw(field, 280, 0, 0);
+        }
+
+        // 8
+        SetTitleFont(field, 16);
+        field.TextOut(110, 245, "Ranking");
+        SetTitleFont(field, 10);
+        field.TextOut(45, 270, "Name");
+        field.TextOut(110, 270, "Point");
+        field.TextOut(160, 270, "Mission");
+        for (int i = 0; i < 5; ++i) {
+            const int y = 290 + 30 * i;
+            const RankEntry& entry = RankTable[i];
+            SetTitleFont(field, 10);
+            std::string label = std::to_string(i + 1) + ": ";
+            if (static_cast<size_t>(i) < RankNames.size()) {
+                label += RankNames[i];
+            }
+            field.TextOut(30, y, label);
+            TextDecimal(field, 120, y, entry.Point);
+            TextDecimal(field, 180, y, entry.Stage);
+
+            const uint8_t rank = RankForRow(entry.Stage, entry.Point);
+            SetTitleFont(field, 7);
+            if (rank < RankTitles.size()) {
+                field.TextOut(220, y + 10, RankTitles[rank]);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int image = RankInsignia[rank][k];
+                if (image != 0) {
+                    res.ImageList2.Draw(field, 220 + 10 * k, y, image);
+                }
+            }
+        }
+    }
+
+    // 9
     if (s.IntroCountdown == 50) {
         ZoomIn();
     }
+    // 10
     if (FirstTitleFrame == 1) {
         s.MenuChoice = 1;
         host.ReleaseSplash();
     }
     FirstTitleFrame = 0;
+    // 11
     Menu.PauseEnabled = false;
 
-    // Keys are ignored for the first two frames of every visit.
-    if (s.FireInput == 1 && s.MenuChoice == 1 && s.IntroCountdown <= 48) {
-        StartNewGame();
+    // 12: keys are ignored for the first two frames of every visit.
+    MenuCursorStep(s.IntroCountdown <= 48);
+
+    // 13: the selected item is large and 10 pixels higher.
+    if (DrawingEnabled) {
+        if (s.MenuChoice == 1) {
+            SetTitleFont(field, 16);
+            field.TextOut(110, 170, "Start");
+            SetTitleFont(field, 8);
+            field.TextOut(180, 180, "Option");
+        }
+        if (s.MenuChoice == 2) {
+            SetTitleFont(field, 8);
+            field.TextOut(110, 180, "Start");
+            SetTitleFont(field, 16);
+            field.TextOut(180, 170, "Option");
+        }
     }
+
+    // 14-15
+    if (s.FireInput == 1 && s.MenuChoice == 1 && s.IntroCountdown <= 48) {
+        StartNewGame(1);
+    }
+    if (s.FireInput == 1 && s.MenuChoice == 2 && s.IntroCountdown <= 48) {
+        ShowOptions();
+    }
+    // 16
     if (s.IntroCountdown > 0) {
         --s.IntroCountdown;
     }
+    // 17
     CopyToWindow();
+}
+
+void Game::MenuCursorStep(bool keysLive) {
+    // A held key moves the cursor every fourth frame; the first press is taken at once.
+    if (s.MenuKeyDelay == 0 && keysLive) {
+        if (s.TurnInput == 1) {
+            --s.MenuChoice;
+            s.MenuKeyDelay = 4;
+        }
+        if (s.TurnInput == 3) {
+            ++s.MenuChoice;
+            s.MenuKeyDelay = 4;
+        }
+        if (s.MenuChoice == 0) {
+            s.MenuChoice = 2;
+        }
+        if (s.MenuChoice > 2) {
+            s.MenuChoice = 1;
+        }
+    }
+    if (s.MenuKeyDelay > 0) {
+        --s.MenuKeyDelay;
+    }
 }
 
 void Game::StartNewGame(uint8_t mission) {

@@ -88,7 +88,7 @@ bool LoadBitmapBytes(std::span<const uint8_t> bytes, Surface& out, std::string* 
 }
 
 // Written by hand so the bytes are the same on every run and every Qt version.
-bool SaveBitmapFile(const std::string& path, const Surface& s, std::string* error) {
+std::string EncodeBitmap(const Surface& s) {
     constexpr size_t kHeaderSize = 14 + 40;
     const auto width = static_cast<size_t>(s.Width());
     const auto height = static_cast<size_t>(s.Height());
@@ -117,9 +117,22 @@ bool SaveBitmapFile(const std::string& path, const Surface& s, std::string* erro
             out[3 * x + 2] = static_cast<char>((in[x] >> 16) & 0xFF);
         }
     }
+    return bytes;
+}
+
+bool SaveBitmapFile(const std::string& path, const Surface& s, std::string* error) {
+    std::string reason;
+    if (!WriteFileAtomically(path, EncodeBitmap(s), &reason)) {
+        SetError(error, "Cannot save bitmap " + path + ": " + reason);
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFileBytes(const std::string& path, std::string_view bytes, std::string* error) {
     std::string reason;
     if (!WriteFileAtomically(path, bytes, &reason)) {
-        SetError(error, "Cannot save bitmap " + path + ": " + reason);
+        SetError(error, "cannot write " + path + ": " + reason);
         return false;
     }
     return true;

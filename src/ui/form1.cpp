@@ -19,6 +19,8 @@
 #include "game/state_dump.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/form4.h"
 #include "ui/key_map.h"
 
 namespace orvui {
@@ -143,6 +145,9 @@ bool TForm1::Create() {
             headers.emplace_back("mission", std::to_string(options_.mission));
         }
         driver_.StartRecording(record_, headers);
+    }
+    if (!options_.settingsPath.empty()) {
+        game_.IniPath = options_.settingsPath;
     }
     form2_ = std::make_unique<TForm2>();
     form2_->show();
@@ -302,13 +307,33 @@ bool TForm1::AskQuit() {
 }
 
 std::string TForm1::AskPilotName(const std::string& caption) {
-    (void)caption;
-    return "PILOT";
+    std::string name;
+    if (options_.Automated()) {
+        // Nobody is there to type: a recorded game brings its names along.
+        const auto scripted = driver_.NextScriptedName();
+        name = scripted && !scripted->empty() ? *scripted : "PILOT";
+    } else {
+        // One dialog for the whole run, owned by the window.
+        auto* form3 = findChild<TForm3*>("Form3", Qt::FindDirectChildrenOnly);
+        if (form3 == nullptr) {
+            form3 = new TForm3(this);
+        }
+        name = form3->AskName(caption);
+    }
+    if (!name.empty()) {
+        driver_.RecordName(name);
+    }
+    return name;
 }
 
 bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
-    (void)state;
-    return false;
+    if (options_.Automated()) {
+        return false;  // nobody to answer it: as if cancelled
+    }
+    if (!form4_) {
+        form4_ = std::make_unique<TForm4>();
+    }
+    return form4_->Execute(state);
 }
 
 // ---- Events

@@ -23,6 +23,7 @@ class QAction;
 namespace orvui {
 
 class TForm2;
+class TForm4;
 
 class TForm1 : public QWidget, public orv::Host {
     Q_OBJECT
@@ -87,6 +88,7 @@ class TForm1 : public QWidget, public orv::Host {
     std::ofstream record_;
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
     long tickCount_ = 0;
     bool closingWithoutQuestion_ = false;
     bool closed_ = false;

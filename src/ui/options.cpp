@@ -34,6 +34,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.timedemoPath)) {
                 return fail("--timedemo needs a file");
             }
+        } else if (a == "--settings") {
+            if (!value(o.settingsPath)) {
+                return fail("--settings needs a file");
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) {
                 return fail("--screenshot needs a path");

@@ -14,7 +14,9 @@ struct Options {
     std::string dumpStatePath;   // --dump-state PATH: the game state at quit (JSON)
     std::string recordPath;      // --record FILE: write every tick in the demo-script format
     std::string timedemoPath;    // --timedemo FILE: play a demo as fast as possible, print timing
-    int mission = 0;             // --mission N: start straight in the battle of mission N (1..12)
+    std::string
+        settingsPath;  // --settings FILE: this settings file instead of the one beside the program
+    int mission = 0;   // --mission N: start straight in the battle of mission N (1..12)
 
     // Nobody is at the keyboard: skip the quit question and every dialog.
     bool Automated() const {

@@ -65,8 +65,9 @@ TEST(Timedemo, PrintsItsLineAndMatchesPlayback) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
     p.setProcessEnvironment(env);
-    p.start(Q(orvtest::GameExe()), {"-platform", "offscreen", "--timedemo", Q(dir + "s.txt"),
-                                    "--dump-state", Q(dir + "timed.json")});
+    p.start(Q(orvtest::GameExe()),
+            {"-platform", "offscreen", "--settings", Q(dir + "o.INI"), "--timedemo",
+             Q(dir + "s.txt"), "--dump-state", Q(dir + "timed.json")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();

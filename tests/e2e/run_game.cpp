@@ -28,7 +28,13 @@ RunResult RunGame(const QStringList& args, int timeoutMs) {
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
     }
     p.setProcessEnvironment(env);
-    p.start(QString::fromStdString(GameExe()), QStringList{"-platform", "offscreen"} + args);
+    // Each run gets its own settings file unless the test names one: runs must not see each
+    // other's ranking or options through the file beside the program.
+    QStringList all = QStringList{"-platform", "offscreen"} + args;
+    if (!args.contains("--settings")) {
+        all << "--settings" << QString::fromStdString(TempDir() + "orvalis.INI");
+    }
+    p.start(QString::fromStdString(GameExe()), all);
     RunResult r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

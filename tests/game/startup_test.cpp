@@ -44,6 +44,7 @@ int CountNonBlack(const plat::Surface& s, int x0, int y0, int w, int h) {
 TEST(StartUp, ProgressBarReachesEachPointAfterItsStep) {
     ProgressHost host;
     orv::Game game(host, BuiltExeDir());
+    game.IniPath = "/nonexistent/orvalis.INI";
     std::vector<std::string> seen;
     host.onProgress = [&](int p) {
         const auto& r = game.res;
@@ -65,7 +66,7 @@ TEST(StartUp, ProgressBarReachesEachPointAfterItsStep) {
     EXPECT_EQ(game.s.IntroCountdown, 50);
     EXPECT_EQ(game.s.MenuChoice, 1);
     EXPECT_EQ(game.FirstTitleFrame, 1);
-    EXPECT_EQ(game.settings.SoundEnabled, 1);
+    EXPECT_EQ(game.settings.SoundEnabled, 0);  // no settings file: sound off
     EXPECT_EQ(game.s.FieldRect, (plat::TRect{0, 0, 453, 453}));
     EXPECT_TRUE(host.errors.empty());
 }

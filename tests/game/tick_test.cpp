@@ -206,7 +206,7 @@ TEST_F(ShellTest, AStateOutsideTheKnownOnesRunsNothing) {
     EXPECT_EQ(g.s.FireInput, 1);  // keys are sampled in every state
 }
 
-TEST(TitleStandIn, FireIsIgnoredForTheFirstTwoFramesThenStartsABattle) {
+TEST(TitleScreen, FireIsIgnoredForTheFirstTwoFramesThenStartsABattle) {
     FakeHost host;
     orv::Game g(host, std::string(ORVALIS_BINARY_DIR) + "/");
     ASSERT_TRUE(g.FormCreate());
@@ -227,7 +227,7 @@ TEST(TitleStandIn, FireIsIgnoredForTheFirstTwoFramesThenStartsABattle) {
     EXPECT_EQ(g.s.FrameCount, 0);
 }
 
-TEST(TitleStandIn, StarsScrollDownTheScreen) {
+TEST(TitleScreen, StarsScrollDownTheScreen) {
     FakeHost host;
     orv::Game g(host, std::string(ORVALIS_BINARY_DIR) + "/");
     ASSERT_TRUE(g.FormCreate());

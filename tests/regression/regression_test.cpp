@@ -28,6 +28,7 @@ std::string Play(const fs::path& demo) {
     }
     orvtest::FakeHost host;
     orv::Game game(host, std::string(ORVALIS_BINARY_DIR) + "/");
+    game.IniPath = "/nonexistent/orvalis.INI";  // the built-in settings, whatever a player saved
     if (!game.FormCreate()) {
         ADD_FAILURE() << "start-up failed";
         return "";

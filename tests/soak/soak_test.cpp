@@ -88,6 +88,7 @@ std::string CheckInvariants(const orv::Game& g, bool missionSetUp) {
 TEST(Soak, MonkeyKeepsEveryInvariant) {
     orvtest::FakeHost host;
     orv::Game game(host, std::string(ORVALIS_BINARY_DIR) + "/");
+    game.IniPath = "/nonexistent/orvalis.INI";  // the built-in settings, whatever a player saved
     ASSERT_TRUE(game.FormCreate());
     orv::TickDriver driver(game);
     plat::KeyLatch latch;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/fake_host.h"
 #include "ui/form2.h"
 
 namespace {
@@ -22,6 +23,8 @@ class Form1Test : public ::testing::Test {
   protected:
     void SetUp() override {
         form = std::make_unique<TForm1>(orvui::Options{}, std::string(ORVALIS_BINARY_DIR) + "/");
+        // Closing writes the settings: keep them out of the build folder.
+        form->GameObject().IniPath = settings.Root() + "orvalis.INI";
         ASSERT_TRUE(form->Create());
         form->Timer1.stop();  // the test drives the ticks
         form->show();
@@ -31,6 +34,7 @@ class Form1Test : public ::testing::Test {
             form->RunTick();
         }
     }
+    orvtest::DataFolderCopy settings;
     std::unique_ptr<TForm1> form;
 };
 
@@ -96,6 +100,9 @@ TEST_F(Form1Test, MenuItemsFollowTheGame) {
 
 TEST_F(Form1Test, KeypadKeysCountWithNumLockOnOrOff) {
     auto& g = form->GameObject();
+    // In a battle, so the turn keys and Enter do not work the title menu (Option would open the
+    // dialog and wait for a player).
+    g.StartNewGame(1);
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;

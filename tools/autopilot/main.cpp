@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    game.IniPath = "/nonexistent/orvalis.INI";  // recordings replay with the built-in settings
     if (!game.FormCreate()) {
         return 1;
     }

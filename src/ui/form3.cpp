@@ -1,0 +1,76 @@
+#include "ui/form3.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/fonts.h"
+
+namespace orvui {
+
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("Form3");
+    setWindowTitle("NameEntry");
+    setFont(UiFont(12));
+    setFixedSize(189, 56);
+
+    Panel1 = new QLabel("Name Entry", this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(11, 4, 105, 17);
+    Panel1->setFont(UiFont(16));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(16, 24, 97, 27);
+    Edit1->setMaxLength(6);
+    Edit1->setFont(UiFont(19));
+    // Names are typed directly; the input method stays closed.
+    Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(120, 24, 65, 25);
+    Button1->setFont(UiFont(16, true));
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button1->setEnabled(false);
+
+    // Only the player's own edits count as a change, not the emptying before each showing.
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TForm3::Edit1Change() {
+    // Stays enabled even when the text is deleted again.
+    Button1->setEnabled(true);
+}
+
+void TForm3::Button1Click() {
+    accept();
+}
+
+void TForm3::Prepare(const std::string& caption) {
+    Button1->setEnabled(false);
+    Edit1->clear();
+    Panel1->setText(QString::fromStdString(caption));
+}
+
+std::string TForm3::AskName(const std::string& caption) {
+    if (!reasking_) {
+        Prepare(caption);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    Edit1->setFocus();
+    exec();  // OK and the close box end it alike; only the text matters
+    const std::string name = Edit1->text().toStdString();
+    reasking_ = name.empty();
+    return name;
+}
+
+}  // namespace orvui

@@ -1,0 +1,177 @@
+#include "ui/form4.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/fonts.h"
+
+namespace orvui {
+
+namespace {
+
+const char* const kResetIdle = "ランキング初期化";
+const char* const kResetArmed = "初期化します";
+
+QCheckBox* MakeCheckBox(QWidget* page, const char* caption, int x, int y, int w, int h) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
+    box->setGeometry(x, y, w, h);
+    return box;
+}
+
+}  // namespace
+
+// Half-width and full-width brackets and digits are mixed on purpose: this is how the page reads.
+const std::array<const char*, 16> TForm4::KeyLines = {
+    "",
+    "   旋回： テンキー[１] [３] or カーソル左右",
+    "微調整： テンキー[４] [6]",
+    "",
+    " スピードアップ： テンキー[５] ｏｒ カーソル上",
+    "           ダウン： テンキー［２］ ｏｒ カーソル下",
+    "",
+    "  レーザー発射： [Ｍ] ｏｒ [Ｘ]",
+    "",
+    "  ミサイル発射： [Ｎ] ｏｒ [Ｚ]",
+    "",
+    "ポーズ：[P]",
+    "オプション：[O]",
+    "マウスカーソルOn/Off：［Delete］",
+    "",
+    "     マウス右クリックでポップアップメニューが出ます。",
+};
+
+TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Option");
+    setFont(UiFont(12));
+    setFixedSize(387, 285);
+    setModal(true);
+
+    Button1 = new QPushButton("OK", this);
+    Button1->setGeometry(232, 258, 73, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    Button2 = new QPushButton("Cancel", this);
+    Button2->setGeometry(312, 258, 65, 25);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, 0, 385, 257);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, QString::fromUtf8("設定"));
+    PageControl1->addTab(TabSheet2, QString::fromUtf8("操作方法"));
+
+    CheckBox4 = MakeCheckBox(TabSheet1, "Lite実行モード", 9, 28, 97, 17);
+    RadioGroup1 = new QGroupBox("Wait", TabSheet1);
+    RadioGroup1->setGeometry(5, 51, 108, 126);
+    auto* column = new QVBoxLayout(RadioGroup1);
+    column->setContentsMargins(8, 2, 2, 2);
+    column->setSpacing(0);
+    waitGroup_ = new QButtonGroup(this);
+    const char* waitCaptions[5] = {"はやい", "ややはやい", "ふつう", "ややおそい", "おそい"};
+    for (int i = 0; i < 5; ++i) {
+        WaitItems[i] = new QRadioButton(QString::fromUtf8(waitCaptions[i]), RadioGroup1);
+        column->addWidget(WaitItems[i]);
+        waitGroup_->addButton(WaitItems[i], i);
+    }
+    CheckBox2 = MakeCheckBox(TabSheet1, "実行速度メーター表示", 6, 192, 145, 17);
+    CheckBox1 = MakeCheckBox(TabSheet1, "効果音ＯＮ", 217, 8, 81, 17);
+    CheckBox3 = MakeCheckBox(TabSheet1, "階級日本語表記", 216, 29, 113, 17);
+    CheckBox5 = MakeCheckBox(TabSheet1, "ビジュアルシーンスキップ", 217, 63, 154, 17);
+    Button4 = new QPushButton(QString::fromUtf8("デフォルト設定"), TabSheet1);
+    Button4->setGeometry(264, 168, 97, 25);
+    connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
+    Button3 = new QPushButton(QString::fromUtf8(kResetIdle), TabSheet1);
+    Button3->setGeometry(264, 200, 99, 25);
+    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+
+    QWidget* order[] = {CheckBox1,    WaitItems[0], WaitItems[1], WaitItems[2],
+                        WaitItems[3], WaitItems[4], CheckBox2,    Button3,
+                        Button4,      CheckBox3,    CheckBox4,    CheckBox5};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    auto* fill = new QVBoxLayout(TabSheet2);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(Memo1);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, QColor(0, 0, 128));
+    pal.setColor(QPalette::Text, QColor(0, 255, 0));
+    Memo1->setPalette(pal);
+    QStringList lines;
+    for (const char* line : KeyLines) {
+        lines << QString::fromUtf8(line);
+    }
+    Memo1->setPlainText(lines.join('\n'));
+
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+int TForm4::WaitItem() const {
+    return waitGroup_->checkedId();
+}
+
+void TForm4::SelectWaitItem(int item) {
+    if (item >= 0 && item < static_cast<int>(WaitItems.size())) {
+        WaitItems[item]->setChecked(true);
+    }
+}
+
+bool TForm4::Execute(orv::OptionsDialogState& state) {
+    // An unknown interval leaves the selection of the last closing.
+    SelectWaitItem(state.waitItem);
+    CheckBox1->setChecked(state.sound);
+    CheckBox2->setChecked(state.meter);
+    CheckBox3->setChecked(state.japaneseRankTitles);
+    CheckBox4->setChecked(state.lite);
+    CheckBox5->setChecked(state.sceneSkip);
+    CheckBox5->setEnabled(state.sceneSkipEnabled);
+    RankResetRequested = 0;
+    Button3->setText(QString::fromUtf8(kResetIdle));
+    PageControl1->setCurrentWidget(TabSheet1);
+
+    if (exec() != QDialog::Accepted) {
+        return false;
+    }
+    state.waitItem = WaitItem();
+    state.sound = CheckBox1->isChecked();
+    state.meter = CheckBox2->isChecked();
+    state.japaneseRankTitles = CheckBox3->isChecked();
+    state.lite = CheckBox4->isChecked();
+    state.sceneSkip = CheckBox5->isChecked();
+    state.rankResetRequested = RankResetRequested == 1;
+    return true;
+}
+
+void TForm4::Button3Click() {
+    RankResetRequested = RankResetRequested == 1 ? 0 : 1;
+    Button3->setText(QString::fromUtf8(RankResetRequested == 1 ? kResetArmed : kResetIdle));
+}
+
+void TForm4::Button4Click() {
+    SelectWaitItem(1);
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    CheckBox3->setChecked(false);
+    CheckBox4->setChecked(true);
+    if (CheckBox5->isEnabled()) {
+        CheckBox5->setChecked(false);
+    }
+}
+
+}  // namespace orvui

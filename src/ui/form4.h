@@ -1,0 +1,61 @@
+#pragma once
+// The options dialog "Option": game speed, display and sound switches, the default settings,
+// the ranking reset and the key assignments. Created once; its controls keep their states
+// between openings.
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+#include "game/host.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace orvui {
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm4(QWidget* parent = nullptr);
+
+    // Fills the controls from state, shows the dialog modally and on OK writes the controls back
+    // into state. True for OK.
+    bool Execute(orv::OptionsDialogState& state);
+
+    void Button3Click();   // arm or disarm the ranking reset
+    void Button4Click();   // the default settings, on the controls only
+    int WaitItem() const;  // the selected "Wait" item, -1 when none
+
+    // The sixteen lines of the key-assignment page.
+    static const std::array<const char*, 16> KeyLines;
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    std::array<QRadioButton*, 5> WaitItems{};
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    uint8_t RankResetRequested = 0;
+
+  private:
+    void SelectWaitItem(int item);
+
+    QButtonGroup* waitGroup_ = nullptr;
+};
+
+}  // namespace orvui

@@ -1,0 +1,190 @@
+// The ranking: where a result goes, the name entry, and the [Rank] keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/demo_script.h"
+#include "game/game.h"
+#include "game/tick_driver.h"
+#include "support/fake_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvtest::FakeHost;
+
+struct Row {
+    std::string name;
+    int point;
+    int stage;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> Rows(const orv::Game& g) {
+    std::vector<Row> rows;
+    for (size_t i = 0; i < 5; ++i) {
+        rows.push_back({g.RankNames.at(i), g.RankTable[i].Point, g.RankTable[i].Stage});
+    }
+    return rows;
+}
+
+const std::vector<Row> kBuiltIn = {
+    {"AAA", 50, 8}, {"BBB", 40, 6}, {"CCC", 30, 5}, {"DDD", 20, 4}, {"EEE", 10, 3}};
+
+struct EntryCase {
+    int score;
+    const char* caption;  // nullptr: no dialog
+    std::vector<Row> after;
+};
+
+TEST(EnterRanking, GoesStrictlyBelowEqualPoints) {
+    const EntryCase cases[] = {
+        {50,
+         "Rank In 2",
+         {{"AAA", 50, 8}, {"NEW", 50, 7}, {"BBB", 40, 6}, {"CCC", 30, 5}, {"DDD", 20, 4}}},
+        {51,
+         "Rank In 1",
+         {{"NEW", 51, 7}, {"AAA", 50, 8}, {"BBB", 40, 6}, {"CCC", 30, 5}, {"DDD", 20, 4}}},
+        {11,
+         "Rank In 5",
+         {{"AAA", 50, 8}, {"BBB", 40, 6}, {"CCC", 30, 5}, {"DDD", 20, 4}, {"NEW", 11, 7}}},
+        {10, nullptr, kBuiltIn},
+        {0, nullptr, kBuiltIn},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.score);
+        FakeHost host;
+        host.names = {"NEW"};
+        orv::Game game(host, "/nonexistent/");
+        game.ResetRanking();
+        game.s.Score = static_cast<uint8_t>(c.score);
+        game.s.MissionNo = 7;
+        game.EnterRanking();
+        EXPECT_EQ(Rows(game), c.after);
+        EXPECT_EQ(host.captions,
+                  c.caption ? std::vector<std::string>{c.caption} : std::vector<std::string>{});
+        EXPECT_TRUE(game.Timer1.Enabled);
+    }
+}
+
+// Records whether the timer was stopped while the dialog was up.
+class TimerWatchHost : public FakeHost {
+  public:
+    const orv::Game* game = nullptr;
+    std::vector<bool> timerDuringDialog;
+    std::string AskPilotName(const std::string& caption) override {
+        timerDuringDialog.push_back(game->Timer1.Enabled);
+        return FakeHost::AskPilotName(caption);
+    }
+};
+
+TEST(EnterRanking, ReasksWhileEmptyWithTheTimerStopped) {
+    TimerWatchHost host;
+    host.names = {"", "", "  "};  // blanks are a name
+    orv::Game game(host, "/nonexistent/");
+    host.game = &game;
+    game.ResetRanking();
+    game.s.Score = 45;
+    game.s.MissionNo = 3;
+    game.EnterRanking();
+    EXPECT_EQ(host.captions, (std::vector<std::string>(3, "Rank In 2")));
+    EXPECT_EQ(host.timerDuringDialog, (std::vector<bool>(3, false)));
+    EXPECT_TRUE(game.Timer1.Enabled);
+    EXPECT_EQ(Rows(game)[1], (Row{"  ", 45, 3}));
+}
+
+TEST(EnterRanking, FewerThanFiveNamesAreCompletedFirst) {
+    FakeHost host;
+    host.names = {"X"};
+    orv::Game game(host, "/nonexistent/");
+    game.RankNames = {"ONE"};
+    game.s.Score = 5;
+    game.s.MissionNo = 1;
+    game.EnterRanking();
+    EXPECT_EQ(Rows(game),
+              (std::vector<Row>{
+                  {"X", 5, 1}, {"ONE", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}}));
+}
+
+TEST(ResetRanking, RestoresTheBuiltInPilots) {
+    FakeHost host;
+    orv::Game game(host, "/nonexistent/");
+    game.RankNames = {"a", "b", "c", "d", "e"};
+    game.RankTable[0] = {255, 12};
+    game.ResetRanking();
+    EXPECT_EQ(Rows(game), kBuiltIn);
+}
+
+struct LoadCase {
+    const char* rank;  // the [Rank] section's lines
+    std::vector<Row> expected;
+    bool reported;
+};
+
+TEST(LoadRanking, RankKeys) {
+    const LoadCase cases[] = {
+        {"Point0=300\nStage0=-1\nName0=ABCDEFGHIJ\n",  // low bytes; eight characters
+         {{"ABCDEFGH", 44, 255}, {"BBB", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+        // A name of only blanks comes back as missing.
+        {"Name1=   \nPoint1=7\n",
+         {{"AAA", 0, 0}, {"BBB", 7, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+        {"Point2=x1\nStage2=4\n",
+         {{"AAA", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 4}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         true},
+        {"Other=1\n", kBuiltIn, false},  // no ranking keys at all: a fresh install
+        // Cut at eight bytes inside a character: the broken tail is dropped.
+        {"Name0=ABCDEFGé\n",
+         {{"ABCDEFG", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.rank);
+        char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        FakeHost host;
+        orv::Game game(host, dir + "/");
+        game.IniPath = dir + "/orvalis.INI";
+        std::ofstream(game.IniPath) << "[Rank]\n" << c.rank;
+        ::testing::internal::CaptureStderr();
+        game.LoadRanking();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Rows(game), c.expected);
+        EXPECT_EQ(!err.empty(), c.reported) << err;
+        fs::remove_all(dir);
+    }
+}
+
+// A recording carries the names typed in it, so a replay answers the dialog the same way.
+TEST(RecordedNames, SurviveARecordingRoundTrip) {
+    FakeHost host;
+    orv::Game game(host, "/nonexistent/");
+    orv::TickDriver recorder(game);
+    std::ostringstream out;
+    recorder.StartRecording(out, {{"mission", "3"}});
+    recorder.RecordName(" A B ");  // blanks are part of a typed name
+    recorder.RecordName("#1");
+    recorder.FinishRecording();
+
+    std::string error;
+    auto script = orv::DemoScript::Parse(out.str() + "M\n# name: LAST\n", "rec", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->TickCount(), 1u);  // name lines are no ticks
+    EXPECT_EQ(orv::MissionHeader(*script), 3);
+    orv::TickDriver player(game);
+    EXPECT_EQ(player.NextScriptedName(), std::nullopt);  // no script yet
+    player.SetScript(std::move(*script));
+    std::vector<std::string> names;
+    while (const auto n = player.NextScriptedName()) {
+        names.push_back(*n);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{" A B ", "#1", "LAST"}));
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The options dialog as the player meets it: layout, the key page, the default settings, the
+// ranking-reset toggle, and the whole round trip through the game.
+#include "ui/form4.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+
+#include "game/game.h"
+#include "support/fake_host.h"
+#include "ui/form1.h"
+
+namespace {
+
+using orv::OptionsDialogState;
+using orvui::TForm4;
+
+// Check boxes react on their box and label only: click near the left edge.
+void Click(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+}
+void Click(QRadioButton* item) {
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(4, item->height() / 2));
+}
+void Click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs the dialog, doing `inside` while it is up, then pressing OK or Cancel.
+bool RunDialog(TForm4& form, OptionsDialogState& state, const std::function<void()>& inside,
+               bool ok) {
+    QTimer::singleShot(0, &form, [&] {
+        inside();
+        Click(ok ? form.Button1 : form.Button2);
+    });
+    return form.Execute(state);
+}
+
+TEST(Form4, LayoutFollowsTheDesign) {
+    TForm4 form;
+    EXPECT_EQ(form.windowTitle(), "Option");
+    EXPECT_EQ(form.size(), QSize(387, 285));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    struct Place {
+        QWidget* widget;
+        QRect geometry;
+        QString caption;
+    };
+    const Place places[] = {
+        {form.Button1, {232, 258, 73, 25}, "OK"},
+        {form.Button2, {312, 258, 65, 25}, "Cancel"},
+        {form.CheckBox4, {9, 28, 97, 17}, "Lite実行モード"},
+        {form.RadioGroup1, {5, 51, 108, 126}, "Wait"},
+        {form.CheckBox2, {6, 192, 145, 17}, "実行速度メーター表示"},
+        {form.CheckBox1, {217, 8, 81, 17}, "効果音ＯＮ"},
+        {form.CheckBox3, {216, 29, 113, 17}, "階級日本語表記"},
+        {form.CheckBox5, {217, 63, 154, 17}, "ビジュアルシーンスキップ"},
+        {form.Button4, {264, 168, 97, 25}, "デフォルト設定"},
+        {form.Button3, {264, 200, 99, 25}, "ランキング初期化"},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.caption.toStdString();
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(p.widget)) {
+            text = button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(p.widget)) {
+            text = group->title();
+        }
+        EXPECT_EQ(text, p.caption);
+    }
+    EXPECT_TRUE(form.Button1->isDefault());
+    EXPECT_EQ(form.PageControl1->geometry(), QRect(0, 0, 385, 257));
+    ASSERT_EQ(form.PageControl1->count(), 2);
+    EXPECT_EQ(form.PageControl1->tabText(0), "設定");
+    EXPECT_EQ(form.PageControl1->tabText(1), "操作方法");
+    const char* items[] = {"はやい", "ややはやい", "ふつう", "ややおそい", "おそい"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(form.WaitItems[i]->text(), QString::fromUtf8(items[i]));
+    }
+}
+
+TEST(Form4, KeyPageListsTheSixteenLinesOnNavy) {
+    TForm4 form;
+    const QPlainTextEdit* memo = form.Memo1;
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->frameStyle() & QFrame::Shape_Mask, QFrame::NoFrame);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(0, 255, 0));
+    ASSERT_EQ(memo->document()->blockCount(), 16);
+    EXPECT_EQ(memo->document()->findBlockByNumber(0).text(), "");
+    EXPECT_EQ(memo->document()->findBlockByNumber(2).text(), "微調整： テンキー[４] [6]");
+    EXPECT_EQ(memo->document()->findBlockByNumber(5).text(),
+              "           ダウン： テンキー［２］ ｏｒ カーソル下");
+    EXPECT_EQ(memo->document()->findBlockByNumber(13).text(), "マウスカーソルOn/Off：［Delete］");
+    EXPECT_EQ(memo->document()->findBlockByNumber(15).text(),
+              "     マウス右クリックでポップアップメニューが出ます。");
+}
+
+TEST(Form4, OpensWithTheStateGivenAndTheFirstPage) {
+    TForm4 form;
+    form.PageControl1->setCurrentIndex(1);
+    OptionsDialogState state{2, true, false, true, false, true, false, false};
+    bool checked[5] = {};
+    bool skipEnabled = true;
+    int page = -1;
+    QString resetCaption;
+    EXPECT_FALSE(RunDialog(
+        form, state,
+        [&] {
+            checked[0] = form.CheckBox1->isChecked();
+            checked[1] = form.CheckBox2->isChecked();
+            checked[2] = form.CheckBox3->isChecked();
+            checked[3] = form.CheckBox4->isChecked();
+            checked[4] = form.CheckBox5->isChecked();
+            skipEnabled = form.CheckBox5->isEnabled();
+            page = form.PageControl1->currentIndex();
+            resetCaption = form.Button3->text();
+        },
+        false));
+    EXPECT_TRUE(form.WaitItems[2]->isChecked());
+    EXPECT_TRUE(checked[0]);
+    EXPECT_FALSE(checked[1]);
+    EXPECT_TRUE(checked[2]);
+    EXPECT_FALSE(checked[3]);
+    EXPECT_TRUE(checked[4]);
+    EXPECT_FALSE(skipEnabled);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(resetCaption, "ランキング初期化");
+}
+
+TEST(Form4, AnUnknownIntervalKeepsTheLastSelection) {
+    TForm4 form;
+    OptionsDialogState state;  // waitItem -1
+    ASSERT_TRUE(RunDialog(
+        form, state, [] {}, true));
+    EXPECT_EQ(state.waitItem, -1);  // first opening: nothing selected
+
+    state.waitItem = 3;
+    ASSERT_TRUE(RunDialog(
+        form, state, [] {}, true));
+    EXPECT_EQ(state.waitItem, 3);
+    state.waitItem = -1;
+    ASSERT_TRUE(RunDialog(
+        form, state, [] {}, true));
+    EXPECT_EQ(state.waitItem, 3);
+
+    state.waitItem = -1;
+    ASSERT_TRUE(RunDialog(
+        form, state, [&] { Click(form.WaitItems[0]); }, true));
+    EXPECT_EQ(state.waitItem, 0);
+}
+
+TEST(Form4, DefaultsLeaveADisabledSceneSkipAlone) {
+    struct Case {
+        bool skipEnabled;
+        bool skipAfter;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        TForm4 form;
+        OptionsDialogState state{4, false, true, true, false, true, c.skipEnabled, false};
+        ASSERT_TRUE(RunDialog(
+            form, state, [&] { Click(form.Button4); }, true));
+        EXPECT_EQ(state.waitItem, 1);
+        EXPECT_TRUE(state.sound);
+        EXPECT_FALSE(state.meter);
+        EXPECT_FALSE(state.japaneseRankTitles);
+        EXPECT_TRUE(state.lite);
+        EXPECT_EQ(state.sceneSkip, c.skipAfter) << "enabled " << c.skipEnabled;
+    }
+}
+
+TEST(Form4, RankingResetIsArmedByAnOddNumberOfClicksAndOnlyOk) {
+    struct Case {
+        int clicks;
+        bool ok;
+        bool reset;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {0, true, false, "ランキング初期化"}, {1, true, true, "初期化します"},
+        {2, true, false, "ランキング初期化"}, {1, false, false, "初期化します"},
+        {3, true, true, "初期化します"},
+    };
+    TForm4 form;
+    for (const Case& c : cases) {
+        OptionsDialogState state;
+        state.rankResetRequested = true;  // whatever comes in, each opening starts idle
+        QString caption;
+        const bool ok = RunDialog(
+            form, state,
+            [&] {
+                for (int i = 0; i < c.clicks; ++i) {
+                    Click(form.Button3);
+                }
+                caption = form.Button3->text();
+            },
+            c.ok);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(ok && state.rankResetRequested, c.reset) << c.clicks << " clicks";
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.clicks << " clicks";
+    }
+}
+
+TEST(Form4, CancelReturnsNothing) {
+    TForm4 form;
+    OptionsDialogState state{2, true, false, false, false, false, true, false};
+    EXPECT_FALSE(RunDialog(
+        form, state,
+        [&] {
+            Click(form.CheckBox2);
+            Click(form.WaitItems[4]);
+        },
+        false));
+    EXPECT_EQ(state.waitItem, 2);
+    EXPECT_FALSE(state.meter);
+}
+
+// The game talking to the real dialog.
+class DialogHost : public orvtest::FakeHost {
+  public:
+    bool ShowOptionsDialog(OptionsDialogState& state) override { return form.Execute(state); }
+    TForm4 form;
+};
+
+TEST(Form4, DefaultsAndOkThroughTheGame) {
+    DialogHost host;
+    orv::Game g(host, "");
+    g.settings = {0, 1, 1, 0, 1, 1};
+    g.SetTimerInterval(41);
+    QString selected;
+    bool timerDuringDialog = true;
+    QTimer::singleShot(0, &host.form, [&] {
+        for (QRadioButton* item : host.form.WaitItems) {
+            if (item->isChecked()) {
+                selected = item->text();
+            }
+        }
+        timerDuringDialog = g.Timer1.Enabled;
+        Click(host.form.Button4);
+        Click(host.form.Button1);
+    });
+    g.ShowOptions();
+    EXPECT_EQ(selected, "ふつう");
+    EXPECT_FALSE(timerDuringDialog);
+    EXPECT_TRUE(g.Timer1.Enabled);
+    EXPECT_EQ(g.Timer1.Interval, 21);
+    EXPECT_EQ(g.settings.SoundEnabled, 1);
+    EXPECT_EQ(g.settings.MeterEnabled, 0);
+    EXPECT_EQ(g.settings.JapaneseRankTitles, 0);
+    EXPECT_EQ(g.settings.LiteMode, 1);
+    EXPECT_EQ(g.settings.SceneSkip, 0);
+    EXPECT_EQ(g.RankTitles.at(0), "CW.OFFICER");
+}
+
+TEST(Form4, JapaneseTitlesAndAMissingSceneFileThroughTheGame) {
+    DialogHost host;
+    orv::Game g(host, "");
+    g.settings = {1, 0, 0, 0, 1, 0};  // scene skip on, a story picture missing
+    bool skipChecked = false;
+    bool skipEnabled = true;
+    QTimer::singleShot(0, &host.form, [&] {
+        skipChecked = host.form.CheckBox5->isChecked();
+        skipEnabled = host.form.CheckBox5->isEnabled();
+        Click(host.form.CheckBox3);
+        Click(host.form.Button1);
+    });
+    g.ShowOptions();
+    EXPECT_TRUE(skipChecked);
+    EXPECT_FALSE(skipEnabled);
+    EXPECT_EQ(g.settings.SceneSkip, 1);
+    EXPECT_EQ(g.settings.JapaneseRankTitles, 1);
+    EXPECT_EQ(g.RankTitles.at(3), "大尉");
+}
+
+TEST(Form4, AnAutomatedRunAnswersCancelWithoutShowingIt) {
+    orvui::Options options;
+    options.ticks = 100;
+    orvui::TForm1 form(options, std::string(ORVALIS_BINARY_DIR) + "/");
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        shown = QApplication::activeModalWidget();
+        if (shown) {
+            shown->close();
+        }
+    });
+    OptionsDialogState state{2, true, false, false, false, false, true, false};
+    EXPECT_FALSE(form.ShowOptionsDialog(state));
+    QApplication::processEvents();
+    EXPECT_EQ(shown, nullptr);
+}
+
+}  // namespace
