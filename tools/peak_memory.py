@@ -4,10 +4,14 @@ import os
 import resource
 import subprocess
 import sys
+import tempfile
 
 exe = sys.argv[1] if len(sys.argv) > 1 else "build/orvalis"
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy")
-run = subprocess.run([exe, "-platform", "offscreen", "--mission", "11", "--ticks", "1000"],
+# A settings file of its own, so the measurement leaves the player's settings alone.
+settings = tempfile.mkdtemp(prefix="orvalis-mem-") + "/orvalis.INI"
+run = subprocess.run([exe, "-platform", "offscreen", "--settings", settings,
+                      "--mission", "11", "--ticks", "1000"],
                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
 print(f"peak memory of a headless run (mission 11, 1000 ticks): {peak_kib / 1024:.1f} MB"
