@@ -85,6 +85,16 @@ void Game::DodgeTrigger(int slot) {
 
 // ---- The behaviour routines
 
+void Game::DodgeOrTurn(EnemyRecord& e) const {
+    if (e.DodgeCount != 0) {
+        --e.DodgeCount;
+        e.Heading -= e.DodgeTurn;  // one step away from the ship
+    } else {
+        e.Heading += TurnToward(s.ShipX - 8, s.ShipY - 8, e.X, e.Y, e.Heading);
+    }
+    // Left unwrapped: the boss adjusts its speed before wrapping.
+}
+
 void Game::FighterAStep(int slot) {
     EnemyRecord& e = s.EnemyTable[slot];
     const ParamRecord& p = s.EnemyParams[ParamFighterA];
@@ -132,12 +142,7 @@ void Game::FighterCStep(int slot) {
     DodgeTrigger(slot);
     if (e.Active == p.AimPhase && OutOfBand(distance, p)) {
         e.Active = 1;
-        if (e.DodgeCount != 0) {
-            --e.DodgeCount;
-            e.Heading -= e.DodgeTurn;  // one step away from the ship
-        } else {
-            e.Heading += TurnToward(s.ShipX - 8, s.ShipY - 8, e.X, e.Y, e.Heading);
-        }
+        DodgeOrTurn(e);
         e.Heading = WrapHeading(e.Heading);
         if (IsVisible(e.X, e.Y)) {
             SpawnEnemyShot(e.X, e.Y, e.Heading);
@@ -182,12 +187,7 @@ void Game::BossStep() {
     }
     if (e.Active == p.AimPhase && OutOfBand(distance, p)) {
         e.Active = 1;
-        if (e.DodgeCount != 0) {
-            --e.DodgeCount;
-            e.Heading -= e.DodgeTurn;
-        } else {
-            e.Heading += TurnToward(s.ShipX - 8, s.ShipY - 8, e.X, e.Y, e.Heading);
-        }
+        DodgeOrTurn(e);
         // Matches the ship's pace, but never idles below 10; alerted, it races up to 12.
         if (s.BossAlert == 0) {
             if (e.Speed < s.SpeedLevel) {

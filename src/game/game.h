@@ -173,10 +173,13 @@ class Game {
 
     // ---- Enemy craft and their fire
     // (enemy work: add further declarations just below this line)
-    void CraftPass(int slot);     // run a live craft's routine, then draw it when in view
-    void AimCraft(int slot);      // one heading step towards the ship, wrapped
-    void WanderCraft(int slot);   // one random heading step, left unwrapped
-    void DodgeTrigger(int slot);  // FighterC and Boss: start a dodge when the ship is behind
+    void CraftPass(int slot);    // run a live craft's routine, then draw it when in view
+    void AimCraft(int slot);     // one heading step towards the ship, wrapped
+    void WanderCraft(int slot);  // one random heading step, left unwrapped
+    void DodgeTrigger(int slot);
+    // FighterC and Boss on an aim phase: one step away while dodging, else one step towards.
+    void DodgeOrTurn(
+        EnemyRecord& e) const;  // FighterC and Boss: start a dodge when the ship is behind
     bool ReachesShip(int32_t x, int32_t y) const;  // a weapon's hit test against a live ship
     void CraftFirstGroup();                        // FighterA, Escort, FighterC, Boss
     void EnemyShotPass();

@@ -11,7 +11,7 @@ namespace plat {
 struct SoundPlayer::Impl {
     bool audioStarted = false;
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec deviceFormat{};
     // Samples already in the device's format, per file; an empty entry marks a file that could
     // not be read, so it is not tried again on every cue.
     std::unordered_map<std::string, std::vector<uint8_t>> sounds;
@@ -32,8 +32,9 @@ const std::vector<uint8_t>& SoundPlayer::Impl::Samples(const std::string& path) 
         return samples;
     }
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq,
-                                         spec.format, spec.channels, spec.freq);
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq, deviceFormat.format,
+                          deviceFormat.channels, deviceFormat.freq);
     if (needed == 0) {
         samples.assign(wavData, wavData + wavLength);
     } else if (needed > 0) {
@@ -63,7 +64,7 @@ SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = nullptr;  // sounds are queued, not pulled
-    impl_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &impl_->spec, 0);
+    impl_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &impl_->deviceFormat, 0);
 }
 
 SoundPlayer::~SoundPlayer() {

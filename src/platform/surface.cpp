@@ -76,7 +76,7 @@ bool HaveGuiApp() {
 
 // The forms ask for "ＭＳ Ｐゴシック", which Linux does not have; every face maps to IPA P Gothic,
 // the nearest proportional Japanese gothic, so texts keep the widths the layout was made for.
-QFont MakeQFont(const FontSpec& spec) {
+QFont MakeQFont(const FontSpec& desc) {
     static bool fontsReady = false;
     if (!fontsReady) {
         fontsReady = true;
@@ -89,14 +89,14 @@ QFont MakeQFont(const FontSpec& spec) {
     }
     QFont font;
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    font.setPixelSize(std::max(1, spec.PixelHeight()));
-    font.setBold(spec.Bold);
-    font.setItalic(spec.Italic);
+    font.setPixelSize(std::max(1, desc.PixelHeight()));
+    font.setBold(desc.Bold);
+    font.setItalic(desc.Italic);
     return font;
 }
 
-void RenderRun(TextRun& run, const FontSpec& spec, std::string_view text) {
-    const QFont font = MakeQFont(spec);
+void RenderRun(TextRun& run, const FontSpec& desc, std::string_view text) {
+    const QFont font = MakeQFont(desc);
     const QFontMetrics metrics(font);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     run.advance = text.empty() ? 0 : metrics.horizontalAdvance(s);
@@ -152,10 +152,10 @@ void RenderRun(TextRun& run, const FontSpec& spec, std::string_view text) {
 class TextCache {
   public:
     // nullptr when no GUI application exists (no fonts without one).
-    const TextRun* Get(const FontSpec& spec, std::string_view text) {
-        const uint64_t h = TextKeyHash(spec, text);
+    const TextRun* Get(const FontSpec& desc, std::string_view text) {
+        const uint64_t h = TextKeyHash(desc, text);
         for (const TextRun& run : runs_) {
-            if (run.Matches(h, spec, text)) {
+            if (run.Matches(h, desc, text)) {
                 return &run;
             }
         }
@@ -171,13 +171,13 @@ class TextCache {
         TextRun& run = runs_[next_];
         next_ = (next_ + 1) % kTextCacheSize;
         run.valid = false;
-        RenderRun(run, spec, text);
+        RenderRun(run, desc, text);
         run.hash = h;
-        run.fontName = spec.Name;
-        run.size = spec.Size;
-        run.height = spec.Height;
-        run.bold = spec.Bold;
-        run.italic = spec.Italic;
+        run.fontName = desc.Name;
+        run.size = desc.Size;
+        run.height = desc.Height;
+        run.bold = desc.Bold;
+        run.italic = desc.Italic;
         run.text.assign(text);
         run.valid = true;
         return &run;
