@@ -17,7 +17,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/host.h"
+#include "game/game_run.h"
 #include "game/null_host.h"
 
 // ---- Counting allocator: every operator new of the process goes through here.
@@ -52,8 +52,14 @@ namespace {
 
 using QuietHost = orv::NullHost;
 
-std::string ExeDir() {
-    return std::string(ORVALIS_BINARY_DIR) + "/";
+// A run of the game as the tools make it: the built folder's Data, the built-in settings.
+orv::RunOptions BenchRun(int mission) {
+    orv::RunOptions options;
+    options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    options.automated = true;
+    options.builtInSettings = true;
+    options.mission = mission;
+    return options;
 }
 
 // Keys a steady fight uses: a slow circle while firing lasers and missiles.
@@ -80,17 +86,16 @@ class FightKeys : public plat::KeySource {
 // mid-fight frame (nothing runs out, the ship does not die for good).
 struct Mission11 {
     QuietHost host;
-    orv::Game game{host, ExeDir()};
+    orv::GameRun run{host, BenchRun(11)};
+    orv::Game& game = run.game();
     FightKeys keys;
     orv::CombatState snapshot;
     uint32_t seed = 0;
 
     Mission11() {
-        game.IniPath = "/nonexistent/orvalis.INI";
-        if (!game.FormCreate()) {
+        if (!run.Start()) {
             std::abort();
         }
-        game.StartNewGame(11);
         // Meet the formation head-on instead of flying 3000 pixels to it, and hold fire until
         // shots and torpedoes are in the air with every craft still alive.
         game.s.ShipY = 1700;
@@ -211,13 +216,13 @@ void BM_Baseline(benchmark::State& state) {
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     for (auto _ : state) {
         QuietHost host;
-        orv::Game game(host, ExeDir());
-        if (!game.FormCreate()) {
+        orv::GameRun run(host, BenchRun(0));
+        if (!run.Start()) {
             state.SkipWithError("start-up failed");
             break;
         }
-        game.RunStateFrame();
-        benchmark::DoNotOptimize(game.res.Window.Bits());
+        run.game().RunStateFrame();
+        benchmark::DoNotOptimize(run.game().res.Window.Bits());
     }
 }
 

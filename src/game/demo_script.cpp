@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace orv {
@@ -55,6 +56,14 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                     rest.remove_suffix(1);
                 }
                 script.names_.emplace_back(rest);
+                continue;
+            }
+            if (Trim(body).empty() && comment.starts_with("options:")) {
+                const auto answer = ParseOptionsAnswer(Trim(comment.substr(8)));
+                if (!answer) {
+                    return fail("bad options answer");
+                }
+                script.options_.push_back(*answer);
                 continue;
             }
             if (!seenTick) {
@@ -123,6 +132,13 @@ std::optional<std::string> DemoScript::NextName() {
     return names_[nextName_++];
 }
 
+std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer() {
+    if (nextOptions_ >= options_.size()) {
+        return std::nullopt;
+    }
+    return options_[nextOptions_++];
+}
+
 TickInput DemoScript::Next() {
     if (line_ >= lines_.size()) {
         return {};
@@ -141,6 +157,83 @@ uint64_t DemoScript::TickCount() const {
         n += l.repeat;
     }
     return n;
+}
+
+namespace {
+
+struct OptionsField {
+    const char* name;
+    bool OptionsDialogState::*flag;
+};
+
+constexpr OptionsField OptionsFields[] = {
+    {"sound", &OptionsDialogState::sound},
+    {"meter", &OptionsDialogState::meter},
+    {"japanese", &OptionsDialogState::japaneseRankTitles},
+    {"lite", &OptionsDialogState::lite},
+    {"skip", &OptionsDialogState::sceneSkip},
+    {"reset", &OptionsDialogState::rankResetRequested},
+};
+
+}  // namespace
+
+std::string FormatOptionsAnswer(const OptionsAnswer& answer) {
+    if (!answer.ok) {
+        return "cancel";
+    }
+    std::string out = "wait=" + std::to_string(answer.state.waitItem);
+    for (const OptionsField& f : OptionsFields) {
+        out += std::string(" ") + f.name + "=" + (answer.state.*f.flag ? "1" : "0");
+    }
+    return out;
+}
+
+std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
+    OptionsAnswer answer;
+    if (text == "cancel") {
+        return answer;
+    }
+    answer.ok = true;
+    std::istringstream words{std::string(text)};
+    std::string word;
+    size_t seen = 0;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::string_view key = std::string_view(word).substr(0, eq);
+        const std::string_view value = std::string_view(word).substr(eq + 1);
+        int number = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc() || ptr != value.data() + value.size()) {
+            return std::nullopt;
+        }
+        if (key == "wait") {
+            if (number < -1 || number > 4) {
+                return std::nullopt;
+            }
+            answer.state.waitItem = number;
+            ++seen;
+            continue;
+        }
+        bool known = false;
+        for (const OptionsField& f : OptionsFields) {
+            if (key == f.name && (number == 0 || number == 1)) {
+                answer.state.*f.flag = number == 1;
+                known = true;
+            }
+        }
+        if (!known) {
+            return std::nullopt;
+        }
+        ++seen;
+    }
+    // Every value is written every time: a shorter answer is a damaged one.
+    if (seen != std::size(OptionsFields) + 1) {
+        return std::nullopt;
+    }
+    return answer;
 }
 
 std::string FormatTickInput(const TickInput& input) {

@@ -6,6 +6,8 @@
 //   # ...                                       comment; a line holding only a comment is no tick
 //   # name: TEXT                                a pilot name typed during the recording, anywhere;
 //                                               names are handed out in order (TEXT kept as is)
+//   # options: cancel | wait=N sound=B ...      how the options dialog was closed, anywhere; the
+//                                               answers are handed out in order like the names
 //   (empty line)                                a tick with nothing held
 // After the script ends, ticks go on with nothing held.
 
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/host.h"
 #include "platform/key_latch.h"
 
 namespace orv {
@@ -31,6 +34,17 @@ struct TickInput {
     uint8_t releases = 0;  // Release bits, delivered before the tick in the order P, O, Delete
     bool operator==(const TickInput&) const = default;
 };
+
+// How a recorded options dialog was closed: with OK and these values, or cancelled.
+struct OptionsAnswer {
+    bool ok = false;
+    OptionsDialogState state;
+    bool operator==(const OptionsAnswer&) const = default;
+};
+
+// "cancel", or "wait=1 sound=1 meter=0 japanese=0 lite=1 skip=0 reset=0".
+std::string FormatOptionsAnswer(const OptionsAnswer& answer);
+std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text);
 
 struct ScriptLine {
     TickInput input;
@@ -53,12 +67,16 @@ class DemoScript {
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
     // The next recorded pilot name, in script order; nullopt when all are used.
     std::optional<std::string> NextName();
+    // The next recorded options answer, in script order; nullopt when all are used.
+    std::optional<OptionsAnswer> NextOptionsAnswer();
 
   private:
     std::vector<ScriptLine> lines_;
     std::vector<std::pair<std::string, std::string>> headers_;
     std::vector<std::string> names_;
     size_t nextName_ = 0;
+    std::vector<OptionsAnswer> options_;
+    size_t nextOptions_ = 0;
     size_t line_ = 0;
     uint32_t used_ = 0;
 };

@@ -4,17 +4,22 @@
 
 namespace orv {
 
-Game::Game(Host& hostRef, std::string exeDir) : host(hostRef), ExeDir(std::move(exeDir)) {
+Game::Game(Host& hostRef, GamePaths paths)
+    : IniPath(paths.IniPath), host(hostRef), Paths(std::move(paths)), UserDir(Paths.UserDir) {
     Panels[0].FontColor = plat::clWhite;  // the message line is designed white
 }
 
+Game::Game(Host& hostRef, const std::string& exeDir)
+    : Game(hostRef, PathsBesideExecutable(exeDir + "orvalis")) {}
+
 bool Game::FormCreate() {
-    // 1-2: the splash is the window's business; it shows before this runs.
+    // 1-2
+    host.ShowSplash();
     FirstTitleFrame = 1;
     // 3-5
     GameState = StateTitle;
     s.IntroCountdown = 50;
-    DataDir = ExeDir + "Data/";
+    DataDir = Paths.DataDir;
     const char* soundFiles[6] = {"", "snd7.wav", "snd8.wav", "snd10.wav", "snd11.wav", "snd9.wav"};
     for (int cue = 1; cue <= 5; ++cue) {
         SoundPaths[cue] = DataDir + soundFiles[cue];
@@ -22,10 +27,7 @@ bool Game::FormCreate() {
     settings.SoundEnabled = 1;
     s.MenuChoice = 1;
     s.FieldRect = {0, 0, FieldSize, FieldSize};
-    // 8-10: the settings file lies beside the executable, named after it.
-    if (IniPath.empty()) {
-        IniPath = ExeDir + "orvalis.INI";
-    }
+    // 8-10
     ReadSettings();
     CheckSceneFiles();
     LoadRanking();

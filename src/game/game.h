@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/combat_state.h"
+#include "game/game_paths.h"
 #include "game/host.h"
 #include "platform/image_list.h"
 #include "platform/key_latch.h"
@@ -84,8 +85,9 @@ struct Resources {
 
 class Game {
   public:
-    // exeDir: the folder of the executable, with a trailing slash.
-    Game(Host& host, std::string exeDir);
+    Game(Host& host, GamePaths paths);
+    // The layout beside an executable named "orvalis" in exeDir (a trailing slash or empty).
+    Game(Host& host, const std::string& exeDir);
 
     // ---- Start-up and main window
     // The start-up sequence. False when it could not finish (a sprite failed to load: the error
@@ -207,7 +209,9 @@ class Game {
     void PromoteRank();
 
     // ---- Settings file and ranking
-    std::string IniPath;  // beside the executable, named after it, extension ".INI"
+    std::string IniPath;  // the settings file
+    // Off for a replay that brings its own settings: the player's file is left alone.
+    bool PersistSettings = true;
     void ReadSettings();
     void CheckSceneFiles();
     void WriteSettings();
@@ -258,8 +262,9 @@ class Game {
 
     // ---- State: plain data, public so tests and tools can set up any situation.
     Host& host;
-    std::string ExeDir;
+    GamePaths Paths;
     std::string DataDir;
+    std::string UserDir;  // where the bonus pictures and the completion record go
     plat::Random rng;
     CombatState s;
     Settings settings;

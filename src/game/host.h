@@ -29,7 +29,9 @@ class Host {
     virtual void TimerChanged() = 0;
     virtual void PlaySound(const std::string& wavPath) = 0;
     virtual void StopSound() = 0;
-    // The splash window's progress bar, and its release at the first title frame.
+    // The splash window: shown (and painted at once) as start-up begins, its progress bar, and
+    // its release at the first title frame.
+    virtual void ShowSplash() = 0;
     virtual void SplashProgress(int position) = 0;
     virtual void ReleaseSplash() = 0;
     // The platform's standard error box (also printed on stderr by the window).

@@ -15,6 +15,7 @@ class NullHost : public Host {
     void TimerChanged() override {}
     void PlaySound(const std::string&) override {}
     void StopSound() override {}
+    void ShowSplash() override {}
     void SplashProgress(int) override {}
     void ReleaseSplash() override {}
     void ShowError(const std::string& message) override {

@@ -214,10 +214,10 @@ void Game::LoadScenePicture(uint8_t n) {
         // The scene then plays on black with its captions.
         std::fprintf(stderr, "Story picture %s: %s\n", number.c_str(), error.c_str());
     } else {
-        const fs::path folder = fs::path(ExeDir + "Omake");
+        const fs::path folder = fs::path(UserDir + "Omake");
         std::error_code ec;
         fs::create_directories(folder, ec);
-        const std::string copy = ExeDir + "Omake/Image" + number + ".bmp";
+        const std::string copy = UserDir + "Omake/Image" + number + ".bmp";
         std::string copyError;
         if (!plat::SaveBitmapFile(copy, res.SceneBitmap, &copyError)) {
             std::fprintf(stderr, "Bonus picture not written: %s\n", copyError.c_str());
@@ -235,7 +235,7 @@ void Game::WriteCompletionRecord() {
     std::string bytes = plat::EncodeBitmap(record);
     bytes[0] = static_cast<char>(SceneFileMarker);
     std::string error;
-    if (!plat::ReplaceFileBytes(ExeDir + "time.tim", bytes, &error)) {
+    if (!plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
         std::fprintf(stderr, "Completion record not written: %s\n", error.c_str());
     }
 }

@@ -95,6 +95,9 @@ void Game::CheckSceneFiles() {
 }
 
 void Game::WriteSettings() {
+    if (!PersistSettings) {
+        return;
+    }
     const std::pair<const char*, const char*> flags[] = {
         {"Sound", "SoundOn"}, {"Meter", "On"}, {"English", "On"}, {"Lite", "On"}, {"Skip", "On"}};
     const uint8_t values[] = {settings.SoundEnabled, settings.MeterEnabled,

@@ -37,6 +37,24 @@ class JsonWriter {
         out_ += c;
         first_ = false;
     }
+    void String(const std::string& v) {
+        Separator();
+        out_ += '"';
+        for (const char c : v) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (byte < 0x20 || byte == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                out_ += escaped;
+            } else {
+                out_ += c;  // UTF-8 passes through
+            }
+        }
+        out_ += '"';
+    }
     template <typename T>
     void Field(const char* name, T v) {
         Key(name);
@@ -89,6 +107,30 @@ std::string DumpStateJson(const Game& g) {
     JsonWriter w;
     w.Open('{');
     w.Field("GameState", g.GameState);
+    w.Field("FirstTitleFrame", g.FirstTitleFrame);
+    w.Field("SceneFrame", g.SceneFrame);
+    w.Field("RandomSeed", g.rng.Seed());
+    w.Key("Settings");
+    w.Open('{');
+    w.Field("Interval", g.Timer1.Interval);
+    w.Field("SoundEnabled", g.settings.SoundEnabled);
+    w.Field("MeterEnabled", g.settings.MeterEnabled);
+    w.Field("JapaneseRankTitles", g.settings.JapaneseRankTitles);
+    w.Field("LiteMode", g.settings.LiteMode);
+    w.Field("SceneSkip", g.settings.SceneSkip);
+    w.Field("ScenesPresent", g.settings.ScenesPresent);
+    w.Close('}');
+    w.Key("RankTable");
+    w.Open('[');
+    for (size_t i = 0; i < g.RankTable.size(); ++i) {
+        w.Open('{');
+        w.Field("Point", g.RankTable[i].Point);
+        w.Field("Stage", g.RankTable[i].Stage);
+        w.Key("Name");
+        w.String(i < g.RankNames.size() ? g.RankNames[i] : std::string());
+        w.Close('}');
+    }
+    w.Close(']');
     w.Field("ShipX", s.ShipX);
     w.Field("ShipY", s.ShipY);
     w.Field("StepX", s.StepX);

@@ -1,7 +1,5 @@
 #include "game/tick_driver.h"
 
-#include <cstdlib>
-
 namespace orv {
 
 namespace {
@@ -20,19 +18,6 @@ uint8_t ReleaseBit(int virtualKey) {
 }
 
 }  // namespace
-
-int MissionHeader(const DemoScript& script) {
-    int mission = 0;
-    for (const auto& [key, value] : script.Headers()) {
-        if (key == "mission") {
-            mission = std::atoi(value.c_str());
-            if (mission < 1 || mission > 12) {
-                return -1;
-            }
-        }
-    }
-    return mission;
-}
 
 void TickDriver::StartRecording(std::ostream& out,
                                 const std::vector<std::pair<std::string, std::string>>& headers) {
@@ -109,14 +94,29 @@ void TickDriver::FinishRecording() {
     lastCount_ = 0;
 }
 
-void TickDriver::RecordName(const std::string& name) {
+void TickDriver::RecordComment(const std::string& text) {
     if (!out_) {
         return;
     }
-    // The ticks so far go first, so the name stands just before the tick that asked for it.
+    // The ticks so far go first, so the answer stands just before the tick that asked for it.
     FinishRecording();
-    *out_ << "# name: " << name << "\n";
+    *out_ << "# " << text << "\n";
     out_->flush();
+}
+
+void TickDriver::RecordName(const std::string& name) {
+    RecordComment("name: " + name);
+}
+
+void TickDriver::RecordOptions(const OptionsAnswer& answer) {
+    RecordComment("options: " + FormatOptionsAnswer(answer));
+}
+
+std::optional<OptionsAnswer> TickDriver::NextScriptedOptions() {
+    if (!script_) {
+        return std::nullopt;
+    }
+    return script_->NextOptionsAnswer();
 }
 
 std::optional<std::string> TickDriver::NextScriptedName() {

@@ -13,9 +13,6 @@
 
 namespace orv {
 
-// The mission a recording was started in ("# mission: N"): 0 for the title, -1 for a bad value.
-int MissionHeader(const DemoScript& script);
-
 class TickDriver {
   public:
     explicit TickDriver(Game& game) : game_(game) {}
@@ -38,6 +35,9 @@ class TickDriver {
     void RecordName(const std::string& name);
     // The script's next recorded name, if it has one left.
     std::optional<std::string> NextScriptedName();
+    // How the options dialog was closed during this tick, recorded like a name.
+    void RecordOptions(const OptionsAnswer& answer);
+    std::optional<OptionsAnswer> NextScriptedOptions();
     uint64_t Ticks() const { return ticks_; }
 
   private:
@@ -56,6 +56,7 @@ class TickDriver {
     };
 
     void Deliver(uint8_t releases);
+    void RecordComment(const std::string& text);
     void Record(const TickInput& in);
 
     Game& game_;

@@ -7,16 +7,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
-#include "game/state_dump.h"
+#include "platform/bitmap_file.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -33,8 +31,15 @@ QColor ToQColor(plat::TColor c) {
 
 }  // namespace
 
-TForm1::TForm1(Options options, std::string exeDir)
-    : options_(std::move(options)), game_(*this, std::move(exeDir)) {
+TForm1::TForm1(Options options, const std::string& exePath)
+    : options_(std::move(options)),
+      run_(*this,
+           [&] {
+               orv::RunOptions run = options_.run;
+               run.exePath = exePath;
+               return run;
+           }()),
+      game_(run_.game()) {
     setWindowTitle("Orvalis");
     setFixedSize(632, 453);
     setAutoFillBackground(true);
@@ -111,85 +116,27 @@ void TForm1::SyncMenu() {
 }
 
 bool TForm1::Create() {
-    const std::string& scriptPath =
-        options_.timedemoPath.empty() ? options_.playPath : options_.timedemoPath;
-    if (!scriptPath.empty()) {
-        std::string error;
-        auto script = orv::DemoScript::Load(scriptPath, &error);
-        if (!script) {
-            std::fprintf(stderr, "orvalis: %s\n", error.c_str());
-            exitStatus_ = 2;
-            return false;
-        }
-        // A recording made with --mission replays from the same mission.
-        const int mission = orv::MissionHeader(*script);
-        if (mission < 0) {
-            std::fprintf(stderr, "orvalis: %s: bad mission header\n", scriptPath.c_str());
-            exitStatus_ = 2;
-            return false;
-        }
-        if (options_.mission == 0) {
-            options_.mission = mission;
-        }
-        driver_.SetScript(std::move(*script));
-    }
-    if (!options_.recordPath.empty()) {
-        record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-        if (!record_) {
-            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.recordPath.c_str());
-            exitStatus_ = 2;
-            return false;
-        }
-        std::vector<std::pair<std::string, std::string>> headers;
-        if (options_.mission != 0) {
-            headers.emplace_back("mission", std::to_string(options_.mission));
-        }
-        driver_.StartRecording(record_, headers);
-    }
-    if (!options_.settingsPath.empty()) {
-        game_.IniPath = options_.settingsPath;
-    }
-    form2_ = std::make_unique<TForm2>();
-    form2_->show();
-    form2_->repaint();
-    QApplication::processEvents();
-    if (!game_.FormCreate()) {
+    if (!run_.Start()) {
         form2_.reset();
-        exitStatus_ = 1;
         return false;
-    }
-    if (options_.mission != 0) {
-        // As if Start had been chosen on the title with this mission number.
-        game_.StartNewGame(static_cast<uint8_t>(options_.mission));
-        game_.FirstTitleFrame = 0;
-        ReleaseSplash();
     }
     TimerChanged();
     return true;
 }
 
+int TForm1::ExitStatus() const {
+    return exitStatus_ != 0 ? exitStatus_ : run_.ExitStatus();
+}
+
 void TForm1::RunTick() {
-    driver_.Tick(latch_);
-    ++tickCount_;
-    if (options_.ticks && tickCount_ >= *options_.ticks) {
+    if (!run_.Tick(latch_)) {
         CloseNow();
     }
 }
 
 void TForm1::RunTimedemo() {
-    const orv::DemoScript* script = driver_.Script();
-    uint64_t ticks = script ? script->TickCount() : 0;
-    if (options_.ticks) {
-        ticks = std::min<uint64_t>(ticks, static_cast<uint64_t>(*options_.ticks));
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < ticks; ++i) {
-        driver_.Tick(latch_);
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%llu ticks in %.1f ms (%.0f ticks/s)\n", static_cast<unsigned long long>(ticks),
-                ms, ms > 0 ? ticks * 1000.0 / ms : 0.0);
+    const std::string line = run_.RunTimedemo();
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     CloseNow();
 }
@@ -199,29 +146,44 @@ void TForm1::CloseNow() {
     close();
 }
 
+void TForm1::Terminate() {
+    if (closed_) {
+        return;
+    }
+    terminating_ = true;
+    // Open dialogs give way first (the quit box as No, the options as Cancel, the name box with
+    // what was typed); the close then runs from the main loop.
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this) {
+            break;
+        }
+        modal->close();
+    }
+    QTimer::singleShot(0, this, [this] { CloseNow(); });
+}
+
 QImage TForm1::ClientPicture() {
     return grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool TForm1::WriteOutputsAtQuit() {
-    bool ok = true;
-    if (!options_.screenshotPath.empty()) {
-        const QImage picture = ClientPicture().scaled(632, 453);
-        if (!picture.save(QString::fromStdString(options_.screenshotPath), "PNG")) {
-            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.screenshotPath.c_str());
-            ok = false;
-        }
+bool TForm1::WriteScreenshot() {
+    if (options_.screenshotPath.empty()) {
+        return true;
     }
-    if (!options_.dumpStatePath.empty()) {
-        std::ofstream out(options_.dumpStatePath, std::ios::binary | std::ios::trunc);
-        out << orv::DumpStateJson(game_);
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.dumpStatePath.c_str());
-            ok = false;
-        }
+    const QImage picture = ClientPicture().scaled(632, 453);
+    plat::Surface surface(picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        std::copy(line, line + picture.width(), surface.Scanline(y));
     }
-    return ok;
+    std::string error;
+    // Written whole or not at all: a full disk leaves no truncated picture behind.
+    if (!plat::SavePngFile(options_.screenshotPath, surface, &error)) {
+        std::fprintf(stderr, "orvalis: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 // ---- Host
@@ -279,6 +241,14 @@ void TForm1::StopSound() {
     sound_.Stop();
 }
 
+void TForm1::ShowSplash() {
+    // Painted at once: start-up runs before the event loop would get to it.
+    form2_ = std::make_unique<TForm2>();
+    form2_->show();
+    form2_->repaint();
+    QApplication::processEvents();
+}
+
 void TForm1::SplashProgress(int position) {
     if (form2_) {
         form2_->SetProgress(position);
@@ -291,14 +261,14 @@ void TForm1::ReleaseSplash() {
 
 void TForm1::ShowError(const std::string& message) {
     std::fprintf(stderr, "orvalis: %s\n", message.c_str());
-    if (!options_.Automated()) {
+    if (!options_.run.automated) {
         QMessageBox::critical(form2_ ? static_cast<QWidget*>(form2_.get()) : this, "Orvalis",
                               QString::fromStdString(message));
     }
 }
 
 bool TForm1::AskQuit() {
-    if (options_.Automated()) {
+    if (options_.run.automated || terminating_) {
         return true;
     }
     QMessageBox box(QMessageBox::Question, "アプリケーションの終了", "終了しますか？",
@@ -307,28 +277,26 @@ bool TForm1::AskQuit() {
 }
 
 std::string TForm1::AskPilotName(const std::string& caption) {
-    std::string name;
-    if (options_.Automated()) {
-        // Nobody is there to type: a recorded game brings its names along.
-        const auto scripted = driver_.NextScriptedName();
-        name = scripted && !scripted->empty() ? *scripted : "PILOT";
-    } else {
-        // One dialog for the whole run, owned by the window.
-        auto* form3 = findChild<TForm3*>("Form3", Qt::FindDirectChildrenOnly);
-        if (form3 == nullptr) {
-            form3 = new TForm3(this);
-        }
-        name = form3->AskName(caption);
+    // One dialog for the whole run, owned by the window.
+    auto* form3 = findChild<TForm3*>("Form3", Qt::FindDirectChildrenOnly);
+    if (form3 == nullptr) {
+        form3 = new TForm3(this);
     }
-    if (!name.empty()) {
-        driver_.RecordName(name);
+    std::string name = terminating_ ? std::string() : form3->AskName(caption);
+    if (name.empty() && terminating_) {
+        // The program is being ended: the result is kept, under the default name if none was
+        // typed yet.
+        name = form3->Edit1->text().toStdString();
+        if (name.empty()) {
+            name = "PILOT";
+        }
     }
     return name;
 }
 
 bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
-    if (options_.Automated()) {
-        return false;  // nobody to answer it: as if cancelled
+    if (terminating_) {
+        return false;
     }
     if (!form4_) {
         form4_ = std::make_unique<TForm4>();
@@ -362,11 +330,9 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
     if (const auto key = GameKeyOf(*e)) {
         latch_.Release(*key);
     }
-    if (driver_.HasScript()) {
-        return;  // the script delivers the released-key commands
-    }
+    // While a script plays it delivers the released-key commands itself.
     if (const int code = ReleasedKeyCode(*e)) {
-        driver_.LiveRelease(code);
+        run_.LiveRelease(code);
     }
 }
 
@@ -384,22 +350,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!closingWithoutQuestion_ && !options_.Automated() && !game_.FormCloseQuery()) {
+    if (!closingWithoutQuestion_ && !options_.run.automated && !game_.FormCloseQuery()) {
         e->ignore();
         return;
     }
-    driver_.FinishRecording();
-    if (record_.is_open()) {
-        record_.close();
-        if (!record_) {
-            std::fprintf(stderr, "orvalis: cannot write %s\n", options_.recordPath.c_str());
-            exitStatus_ = 1;
-        }
-    }
-    if (!WriteOutputsAtQuit()) {
+    if (!WriteScreenshot()) {
         exitStatus_ = 1;
     }
-    game_.FormClose();
+    run_.Close();
     closed_ = true;
     Timer1.stop();
     form2_.reset();

@@ -1,17 +1,14 @@
 #pragma once
-// The main window: a thin view over the game. It shows the game's window picture and panels,
-// feeds it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
+// The main window: a thin view over a run of the game. It shows the game's window picture and
+// panels, feeds it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
 
 #include <QTimer>
 #include <QWidget>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "game/demo_script.h"
 #include "game/game.h"
-#include "game/tick_driver.h"
+#include "game/game_run.h"
 #include "platform/key_latch.h"
 #include "platform/sound.h"
 #include "ui/options.h"
@@ -28,27 +25,32 @@ class TForm4;
 class TForm1 : public QWidget, public orv::Host {
     Q_OBJECT
   public:
-    TForm1(Options options, std::string exeDir);
+    // exePath: the executable, which names the settings file and locates the Data folder.
+    TForm1(Options options, const std::string& exePath);
     ~TForm1() override;
 
-    // Shows the splash and runs the start-up sequence; false when it failed (reported already).
+    // Starts the run (the splash shows meanwhile); false when it failed (reported already).
     bool Create();
-    orv::Game& GameObject() { return game_; }
+    orv::Game& GameObject() { return run_.game(); }
+    orv::GameRun& Run() { return run_; }
     // One timer tick, keys from the script or the keyboard.
     void RunTick();
     // Closes without the question, as --ticks does.
     void CloseNow();
+    // SIGINT, SIGTERM, SIGHUP: open dialogs give way, then the normal close without the question.
+    void Terminate();
     // --timedemo: every tick of the script as fast as possible, then the summary line.
     void RunTimedemo();
     // The client picture, panels included.
     QImage ClientPicture();
-    int ExitStatus() const { return exitStatus_; }
+    int ExitStatus() const;
 
     // Host
     void Present(bool immediate) override;
     void TimerChanged() override;
     void PlaySound(const std::string& wavPath) override;
     void StopSound() override;
+    void ShowSplash() override;
     void SplashProgress(int position) override;
     void ReleaseSplash() override;
     void ShowError(const std::string& message) override;
@@ -79,18 +81,17 @@ class TForm1 : public QWidget, public orv::Host {
     void BuildMenu();
     void BuildPanels();
     void SyncMenu();
-    bool WriteOutputsAtQuit();
+    bool WriteScreenshot();
 
     Options options_;
-    orv::Game game_;
+    orv::GameRun run_;
+    orv::Game& game_;
     plat::KeyLatch latch_;
-    orv::TickDriver driver_{game_};
-    std::ofstream record_;
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
-    long tickCount_ = 0;
     bool closingWithoutQuestion_ = false;
+    bool terminating_ = false;
     bool closed_ = false;
     int exitStatus_ = 0;
 };

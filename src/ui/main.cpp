@@ -1,16 +1,21 @@
 // Program entry: the application titled "Orvalis", the main window with its start-up sequence,
 // then the message loop.
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/termination.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/options.h"
 
 int main(int argc, char** argv) {
+    // Before the application object, which needs a display.
+    if (const auto text = orvui::HelpOrVersion(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);  // takes Qt's own options such as -platform
     QApplication::setApplicationName("Orvalis");
     QApplication::setApplicationDisplayName("Orvalis");
@@ -27,18 +32,15 @@ int main(int argc, char** argv) {
     }
     orvui::InstallFonts();
 
-    std::string exeDir = QApplication::applicationDirPath().toStdString();
-    if (exeDir.empty() || exeDir.back() != '/') {
-        exeDir += '/';
-    }
-    orvui::TForm1 form1(*options, exeDir);
+    orvui::TForm1 form1(*options, QApplication::applicationFilePath().toStdString());
     if (!form1.Create()) {
         return form1.ExitStatus();
     }
-    if (!options->timedemoPath.empty()) {
+    if (options->timedemo) {
         form1.RunTimedemo();
         return form1.ExitStatus();
     }
+    plat::OnTerminationRequest([&form1] { form1.Terminate(); });
     form1.show();
     const int status = app.exec();
     return status != 0 ? status : form1.ExitStatus();

@@ -1,17 +1,54 @@
 #include "ui/options.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace orvui {
 
+namespace {
+
+const char* const Usage =
+    "Usage: orvalis [OPTION]...\n"
+    "A 2D space shooter: fly a fighter through twelve missions.\n"
+    "\n"
+    "  --play FILE         keys come from a demo script instead of the keyboard\n"
+    "  --record FILE       write every tick's keys as a demo script\n"
+    "  --timedemo FILE     play a demo as fast as possible and print the timing\n"
+    "  --ticks N           quit after N ticks, as a normal close\n"
+    "  --screenshot PATH   at quit, write the window's client picture as PNG\n"
+    "  --dump-state PATH   at quit, write the game state as JSON\n"
+    "  --mission N         start straight in the battle of mission N (1..12)\n"
+    "  --settings FILE     read and write this settings file instead of the one beside\n"
+    "                      the program\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Qt's own options (such as -platform offscreen) are accepted too.\n";
+
+}  // namespace
+
+std::optional<std::string> HelpOrVersion(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return std::string(Usage);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            return std::string("orvalis ") + ORVALIS_VERSION + "\n";
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
+    orv::RunOptions& run = o.run;
     auto fail = [error](const std::string& why) {
         if (error) {
             *error = why;
         }
         return std::nullopt;
     };
+    std::string timedemoPath;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -23,19 +60,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         std::string v;
         if (a == "--play") {
-            if (!value(o.playPath)) {
+            if (!value(run.scriptPath)) {
                 return fail("--play needs a file");
             }
         } else if (a == "--record") {
-            if (!value(o.recordPath)) {
+            if (!value(run.recordPath)) {
                 return fail("--record needs a file");
             }
         } else if (a == "--timedemo") {
-            if (!value(o.timedemoPath)) {
+            if (!value(timedemoPath)) {
                 return fail("--timedemo needs a file");
             }
         } else if (a == "--settings") {
-            if (!value(o.settingsPath)) {
+            if (!value(run.settingsPath)) {
                 return fail("--settings needs a file");
             }
         } else if (a == "--screenshot") {
@@ -43,7 +80,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return fail("--screenshot needs a path");
             }
         } else if (a == "--dump-state") {
-            if (!value(o.dumpStatePath)) {
+            if (!value(run.dumpStatePath)) {
                 return fail("--dump-state needs a path");
             }
         } else if (a == "--ticks") {
@@ -53,9 +90,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
-                return fail("--ticks needs a number of ticks, not '" + v + "'");
+                return fail("--ticks needs a number of ticks, not '" + v.substr(0, 40) + "'");
             }
-            o.ticks = n;
+            run.ticks = n;
         } else if (a == "--mission") {
             int n = 0;
             if (!value(v)) {
@@ -63,16 +100,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 12) {
-                return fail("--mission needs a mission number 1..12, not '" + v + "'");
+                return fail("--mission needs a mission number 1..12, not '" + v.substr(0, 40) +
+                            "'");
             }
-            o.mission = n;
+            run.mission = n;
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + a.substr(0, 40) + "' (see --help)");
         }
     }
-    if (!o.playPath.empty() && !o.timedemoPath.empty()) {
+    if (!run.scriptPath.empty() && !timedemoPath.empty()) {
         return fail("--play and --timedemo cannot be combined");
     }
+    if (!timedemoPath.empty()) {
+        run.scriptPath = timedemoPath;
+        o.timedemo = true;
+    }
+    // Nobody is at the keyboard: no question or dialog waits for a person. --mission alone is
+    // for practice: a person plays it.
+    run.automated = !run.scriptPath.empty() || run.ticks || !o.screenshotPath.empty() ||
+                    !run.dumpStatePath.empty();
     return o;
 }
 

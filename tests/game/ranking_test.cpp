@@ -10,7 +10,7 @@
 
 #include "game/demo_script.h"
 #include "game/game.h"
-#include "game/tick_driver.h"
+#include "game/game_run.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -176,7 +176,9 @@ TEST(RecordedNames, SurviveARecordingRoundTrip) {
     auto script = orv::DemoScript::Parse(out.str() + "M\n# name: LAST\n", "rec", &error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->TickCount(), 1u);  // name lines are no ticks
-    EXPECT_EQ(orv::MissionHeader(*script), 3);
+    orv::RecordedSettings recorded;
+    ASSERT_TRUE(orv::ParseRecordedSettings(*script, &recorded, &error)) << error;
+    EXPECT_EQ(recorded.mission, 3);
     orv::TickDriver player(game);
     EXPECT_EQ(player.NextScriptedName(), std::nullopt);  // no script yet
     player.SetScript(std::move(*script));

@@ -26,7 +26,7 @@ class SettingsTest : public ::testing::Test {
         for (int n = 1; n <= 6; ++n) {
             std::ofstream(root_ + "Data/VC" + std::to_string(n) + ".kbe") << "x";
         }
-        game_.ExeDir = root_;
+        game_.UserDir = root_;
         game_.DataDir = root_ + "Data/";
         game_.IniPath = root_ + "orvalis.INI";
     }

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/game.h"
-#include "game/state_dump.h"
-#include "game/tick_driver.h"
+#include "game/game_run.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -18,35 +16,25 @@ namespace fs = std::filesystem;
 
 const fs::path kDir = fs::path(ORVALIS_SOURCE_DIR) / "tests" / "regression";
 
-// Plays a demo to its end through the same tick path as the executable.
+// Plays a demo to its end through the same run as the executable, headless, with the built-in
+// settings unless the demo brings its own.
 std::string Play(const fs::path& demo) {
-    std::string error;
-    auto script = orv::DemoScript::Load(demo.string(), &error);
-    if (!script) {
-        ADD_FAILURE() << error;
-        return "";
-    }
     orvtest::FakeHost host;
-    orv::Game game(host, std::string(ORVALIS_BINARY_DIR) + "/");
-    game.IniPath = "/nonexistent/orvalis.INI";  // the built-in settings, whatever a player saved
-    if (!game.FormCreate()) {
-        ADD_FAILURE() << "start-up failed";
+    orv::RunOptions options;
+    options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    options.scriptPath = demo.string();
+    options.automated = true;
+    options.builtInSettings = true;
+    orv::GameRun run(host, options);
+    if (!run.Start()) {
+        ADD_FAILURE() << "cannot start " << demo;
         return "";
     }
-    const int mission = orv::MissionHeader(*script);
-    EXPECT_GE(mission, 0);
-    if (mission > 0) {
-        game.StartNewGame(static_cast<uint8_t>(mission));
-        game.FirstTitleFrame = 0;
-    }
-    const uint64_t ticks = script->TickCount();
-    orv::TickDriver driver(game);
-    driver.SetScript(std::move(*script));
     plat::KeyLatch unused;
-    for (uint64_t i = 0; i < ticks; ++i) {
-        driver.Tick(unused);
+    for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
+        run.Tick(unused);
     }
-    return orv::DumpStateJson(game);
+    return run.DumpState();
 }
 
 std::string Read(const fs::path& p) {

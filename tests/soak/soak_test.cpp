@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/tick_driver.h"
+#include "game/game_run.h"
 #include "support/fake_host.h"
 
 // Allocations the system libraries keep for the life of the process (fonts, Qt's platform
@@ -87,10 +87,13 @@ std::string CheckInvariants(const orv::Game& g, bool missionSetUp) {
 
 TEST(Soak, MonkeyKeepsEveryInvariant) {
     orvtest::FakeHost host;
-    orv::Game game(host, std::string(ORVALIS_BINARY_DIR) + "/");
-    game.IniPath = "/nonexistent/orvalis.INI";  // the built-in settings, whatever a player saved
-    ASSERT_TRUE(game.FormCreate());
-    orv::TickDriver driver(game);
+    orv::RunOptions options;
+    options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    options.automated = true;
+    options.builtInSettings = true;
+    orv::GameRun run(host, options);
+    ASSERT_TRUE(run.Start());
+    orv::Game& game = run.game();
     plat::KeyLatch latch;
     std::mt19937 monkey(20261215);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
@@ -111,10 +114,10 @@ TEST(Soak, MonkeyKeepsEveryInvariant) {
             }
         }
         if (chance(monkey) < 0.002) {
-            driver.LiveRelease(orv::VkP);
+            run.LiveRelease(orv::VkP);
         }
         if (chance(monkey) < 0.0005) {
-            driver.LiveRelease(orv::VkDelete);
+            run.LiveRelease(orv::VkDelete);
         }
         if (chance(monkey) < 0.0003) {
             game.GameOver1Click();
@@ -131,7 +134,7 @@ TEST(Soak, MonkeyKeepsEveryInvariant) {
             deadTicks = 0;
             game.StartNewGame(static_cast<uint8_t>(1 + monkey() % 12));
         }
-        driver.Tick(latch);
+        run.Tick(latch);
         missionSetUp = missionSetUp || game.s.MissionNo != 0;
         battleTicks += game.GameState == orv::StateBattle;
         pausedTicks += game.GameState == orv::StatePaused;

@@ -15,6 +15,7 @@ class FakeHost : public orv::Host {
     void TimerChanged() override { ++timerChanges; }
     void PlaySound(const std::string& path) override { sounds.push_back(path); }
     void StopSound() override { ++stops; }
+    void ShowSplash() override { ++splashShows; }
     void SplashProgress(int position) override { progress.push_back(position); }
     void ReleaseSplash() override { ++splashReleases; }
     void ShowError(const std::string& message) override { errors.push_back(message); }
@@ -51,6 +52,7 @@ class FakeHost : public orv::Host {
     int immediatePresents = 0;
     int timerChanges = 0;
     int stops = 0;
+    int splashShows = 0;
     int splashReleases = 0;
     int quitQuestions = 0;
     bool quitAnswer = true;

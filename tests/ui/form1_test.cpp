@@ -22,7 +22,8 @@ using orvui::TForm1;
 class Form1Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        form = std::make_unique<TForm1>(orvui::Options{}, std::string(ORVALIS_BINARY_DIR) + "/");
+        form = std::make_unique<TForm1>(orvui::Options{},
+                                        std::string(ORVALIS_BINARY_DIR) + "/orvalis");
         // Closing writes the settings: keep them out of the build folder.
         form->GameObject().IniPath = settings.Root() + "orvalis.INI";
         ASSERT_TRUE(form->Create());

@@ -284,8 +284,11 @@ TEST(Form4, JapaneseTitlesAndAMissingSceneFileThroughTheGame) {
 
 TEST(Form4, AnAutomatedRunAnswersCancelWithoutShowingIt) {
     orvui::Options options;
-    options.ticks = 100;
-    orvui::TForm1 form(options, std::string(ORVALIS_BINARY_DIR) + "/");
+    options.run.ticks = 100;
+    options.run.automated = true;
+    options.run.builtInSettings = true;
+    orvui::TForm1 form(options, std::string(ORVALIS_BINARY_DIR) + "/orvalis");
+    ASSERT_TRUE(form.Create());
     QWidget* shown = nullptr;
     QTimer::singleShot(0, &form, [&] {
         shown = QApplication::activeModalWidget();
@@ -293,10 +296,13 @@ TEST(Form4, AnAutomatedRunAnswersCancelWithoutShowingIt) {
             shown->close();
         }
     });
-    OptionsDialogState state{2, true, false, false, false, false, true, false};
-    EXPECT_FALSE(form.ShowOptionsDialog(state));
+    auto& g = form.GameObject();
+    g.settings.LiteMode = 0;
+    g.ShowOptions();
     QApplication::processEvents();
     EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(g.settings.LiteMode, 0);
+    EXPECT_TRUE(g.Timer1.Enabled);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/game_run.h"
 #include "game/null_host.h"
-#include "game/tick_driver.h"
 
 namespace {
 
@@ -90,53 +90,52 @@ int main(int argc, char** argv) {
                      "[--until-won] [--no-fire] [--no-missiles]\n");
         return 2;
     }
-    int mission = 0;
+    orv::RunOptions options;
+    // Recordings replay with the built-in settings, whatever a player saved.
+    options.exePath = QGuiApplication::applicationFilePath().toStdString();
+    options.builtInSettings = true;
+    options.recordPath = argv[1];
+    options.automated = true;
     long ticks = 1000;
     bool untilWon = false;
-    QuietHost host;
-    std::string exeDir = QGuiApplication::applicationDirPath().toStdString() + "/";
-    orv::Game game(host, exeDir);
-    Pilot pilot(game);
+    bool fire = true;
+    bool missiles = true;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--mission") && i + 1 < argc) {
-            mission = std::atoi(argv[++i]);
+            options.mission = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--ticks") && i + 1 < argc) {
             ticks = std::atol(argv[++i]);
         } else if (!std::strcmp(argv[i], "--until-won")) {
             untilWon = true;
         } else if (!std::strcmp(argv[i], "--no-fire")) {
-            pilot.fire = false;
+            fire = false;
         } else if (!std::strcmp(argv[i], "--no-missiles")) {
-            pilot.missiles = false;
+            missiles = false;
         } else {
             std::fprintf(stderr, "orvalis_autopilot: unknown option '%s'\n", argv[i]);
             return 2;
         }
     }
-    game.IniPath = "/nonexistent/orvalis.INI";  // recordings replay with the built-in settings
-    if (!game.FormCreate()) {
-        return 1;
+    QuietHost host;
+    orv::GameRun run(host, options);
+    if (!run.Start()) {
+        return run.ExitStatus();
     }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    orv::TickDriver driver(game);
-    std::vector<std::pair<std::string, std::string>> headers;
-    if (mission > 0) {
-        headers.emplace_back("mission", std::to_string(mission));
-        game.StartNewGame(static_cast<uint8_t>(mission));
-        game.FirstTitleFrame = 0;
-    }
-    driver.StartRecording(out, headers);
+    orv::Game& game = run.game();
+    Pilot pilot(game);
+    pilot.fire = fire;
+    pilot.missiles = missiles;
     for (long t = 0; t < ticks; ++t) {
         pilot.Decide();
-        driver.Tick(pilot);
+        run.Tick(pilot);
         if (untilWon && game.GameState == orv::StateBattle && game.s.MissionNo >= 1 &&
             game.s.MissionNo <= 12 && game.s.MissionKills >= orv::KillsNeeded[game.s.MissionNo]) {
             break;
         }
     }
-    driver.FinishRecording();
+    run.Close();
     std::printf("%llu ticks, mission %d, kills %d, score %d, shield %d\n",
-                static_cast<unsigned long long>(driver.Ticks()), game.s.MissionNo,
-                game.s.MissionKills, game.s.Score, game.s.Shield);
-    return out ? 0 : 1;
+                static_cast<unsigned long long>(run.Ticks()), game.s.MissionNo, game.s.MissionKills,
+                game.s.Score, game.s.Shield);
+    return run.ExitStatus();
 }

@@ -1,0 +1,122 @@
+#pragma once
+// One run of the game, however it is driven: the main window, the autopilot, the benchmarks and
+// the regression tests all go through here. A run owns the Game and its tick driver, performs the
+// start-up sequence, plays or records demo scripts together with the settings that steer the
+// game, answers the dialogs from the script when nobody is at the keyboard, and writes the run's
+// outputs at the close.
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/demo_script.h"
+#include "game/game.h"
+#include "game/tick_driver.h"
+
+namespace orv {
+
+struct RunOptions {
+    std::string exePath;        // names the settings file and locates the Data folder
+    std::string settingsPath;   // this settings file instead of the one beside the executable
+    std::string scriptPath;     // keys from this demo script (--play, --timedemo)
+    std::string recordPath;     // every tick written in the demo-script format
+    std::string dumpStatePath;  // the game state as JSON, written at the close
+    int mission = 0;            // start straight in the battle of this mission (1..12)
+    std::optional<long> ticks;  // end after this many ticks
+    bool automated = false;     // nobody at the keyboard: no dialog waits for a person
+    // The built-in settings, whatever a player saved: no settings file is read or written
+    // (demos made or replayed by tools).
+    bool builtInSettings = false;
+};
+
+// What a recording's header holds: every setting that changes the game's path, so a replay
+// takes the same path whatever settings file the replaying machine has.
+struct RecordedSettings {
+    int mission = 0;  // 0: the recording starts on the title
+    std::optional<uint8_t> sound;
+    std::optional<uint8_t> lite;
+    std::optional<uint8_t> sceneSkip;
+    std::optional<uint8_t> scenesPresent;
+    std::optional<std::array<RankEntry, 5>> rankTable;
+    std::vector<std::string> rankNames;  // five names along with rankTable
+
+    // Any setting besides the mission: the recording brings its own settings.
+    bool CarriesSettings() const;
+};
+
+// Reads the header lines of a script; false with a one-line reason for a damaged one.
+bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error);
+// The header lines that describe a game about to be recorded ("key", "value").
+std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission);
+
+class GameRun {
+  public:
+    GameRun(Host& host, RunOptions options);
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Everything before the first tick: the script and its header, the recording, the start-up
+    // sequence, a practice mission. False when the run cannot go on: the reason has been
+    // reported and ExitStatus() says how the program ends.
+    bool Start();
+    // One tick; keys come from liveKeys unless a script plays. False once the tick limit is
+    // reached: the caller then closes as after a confirmed quit.
+    bool Tick(plat::KeySource& liveKeys);
+    // A key released on the keyboard; ignored while a script plays (it brings its own).
+    void LiveRelease(int virtualKey);
+    // Every tick of the script (at most the tick limit) as fast as the machine allows; returns
+    // the line "N ticks in T ms (F ticks/s)".
+    std::string RunTimedemo();
+    // The normal close, after the question if one was asked: the recording and the state dump
+    // are written, then the game closes (sound off, settings written).
+    void Close();
+
+    bool PlaysScript() const { return driver_.HasScript(); }
+    uint64_t ScriptTicks() const;
+    uint64_t Ticks() const { return driver_.Ticks(); }
+    int ExitStatus() const { return exitStatus_; }
+    const RunOptions& Options() const { return options_; }
+    Game& game() { return game_; }
+    const Game& game() const { return game_; }
+    std::string DumpState() const;
+
+  private:
+    // Passes everything on to the real host, except the two dialogs: a script answers those,
+    // and what a person answers is recorded.
+    class Dialogs final : public Host {
+      public:
+        Dialogs(Host& outer, GameRun& run) : outer_(outer), run_(run) {}
+        void Present(bool immediate) override { outer_.Present(immediate); }
+        void TimerChanged() override { outer_.TimerChanged(); }
+        void PlaySound(const std::string& path) override { outer_.PlaySound(path); }
+        void StopSound() override { outer_.StopSound(); }
+        void ShowSplash() override { outer_.ShowSplash(); }
+        void SplashProgress(int position) override { outer_.SplashProgress(position); }
+        void ReleaseSplash() override { outer_.ReleaseSplash(); }
+        void ShowError(const std::string& message) override { outer_.ShowError(message); }
+        bool AskQuit() override { return outer_.AskQuit(); }
+        std::string AskPilotName(const std::string& caption) override;
+        bool ShowOptionsDialog(OptionsDialogState& state) override;
+
+      private:
+        Host& outer_;
+        GameRun& run_;
+    };
+
+    bool Fail(int status, const std::string& message);
+    void ApplyRecordedSettings(const RecordedSettings& recorded);
+
+    RunOptions options_;
+    Host& host_;
+    Dialogs dialogs_;
+    Game game_;
+    TickDriver driver_{game_};
+    std::ofstream record_;
+    int exitStatus_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace orv
