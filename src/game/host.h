@@ -16,6 +16,7 @@ struct OptionsDialogState {
     bool sceneSkip = false;
     bool sceneSkipEnabled = true;
     bool rankResetRequested = false;
+    bool operator==(const OptionsDialogState&) const = default;
 };
 
 class Host {

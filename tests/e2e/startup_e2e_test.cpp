@@ -58,6 +58,9 @@ TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
     {
         std::ofstream bad(dir + "bad.txt");
         bad << "M\nJump\n";
+        std::ofstream(dir + "wrapped.txt") << "# mission: 4294967301\nM\n";  // not mission 5
+        std::ofstream(dir + "trailing.txt") << "# mission: 7abc\nM\n";
+        std::ofstream(dir + "rank.txt") << "# rank0: 50 8 AAA\nM\n";  // the name is quoted
     }
     const std::vector<QStringList> cases = {
         {"--bogus"},
@@ -65,6 +68,9 @@ TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
         {"--ticks", "ten"},
         {"--play", QString::fromStdString(dir + "missing.txt"), "--ticks", "1"},
         {"--play", QString::fromStdString(dir + "bad.txt"), "--ticks", "1"},
+        {"--play", QString::fromStdString(dir + "wrapped.txt"), "--ticks", "1"},
+        {"--play", QString::fromStdString(dir + "trailing.txt"), "--ticks", "1"},
+        {"--timedemo", QString::fromStdString(dir + "rank.txt")},
     };
     for (const QStringList& args : cases) {
         const auto r = RunGame(args);

@@ -16,15 +16,16 @@ namespace fs = std::filesystem;
 
 const fs::path kDir = fs::path(ORVALIS_SOURCE_DIR) / "tests" / "regression";
 
-// Plays a demo to its end through the same run as the executable, headless, with the built-in
-// settings unless the demo brings its own.
-std::string Play(const fs::path& demo) {
+// Plays a demo to its end through the same run as the executable, headless. Without a settings
+// file it plays with the built-in settings unless the demo brings its own.
+std::string Play(const fs::path& demo, const std::string& settingsFile = "") {
     orvtest::FakeHost host;
     orv::RunOptions options;
     options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
     options.scriptPath = demo.string();
     options.automated = true;
-    options.builtInSettings = true;
+    options.settingsPath = settingsFile;
+    options.builtInSettings = settingsFile.empty();
     orv::GameRun run(host, options);
     if (!run.Start()) {
         ADD_FAILURE() << "cannot start " << demo;
@@ -75,6 +76,43 @@ TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
     ASSERT_TRUE(fs::exists(expected)) << "no stored end state; run make golden";
     EXPECT_TRUE(first == Read(expected))
         << "end state of " << demo << " changed at: " << FirstDifference(first, Read(expected));
+}
+
+// A recording carries the settings that steer the game: a replay takes the recorded path
+// whatever the replaying machine's settings file says, and leaves that file alone.
+TEST(RecordedSettings, ReplayTheSameUnderASettingsFileThatSaysTheOpposite) {
+    char tmpl[] = "/tmp/orvalis-regression-XXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    struct Case {
+        const char* demo;
+        const char* opposite;
+        int skipAtTheEnd;
+    };
+    const Case cases[] = {
+        {"scenes_skipped", "[Skip]\r\nOn=False\r\n", 1},
+        {"scenes_shown", "[Skip]\r\nOn=True\r\n[Rank]\r\nPoint0=200\r\nName0=TOP\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string ini = dir + c.demo + ".INI";
+        std::ofstream(ini, std::ios::binary) << c.opposite;
+        const fs::path demo = kDir / "demos" / (std::string(c.demo) + ".txt");
+        const std::string underOpposite = Play(demo, ini);
+        EXPECT_EQ(underOpposite, Play(demo)) << c.demo;
+        EXPECT_NE(underOpposite.find("\"SceneSkip\": " + std::to_string(c.skipAtTheEnd)),
+                  std::string::npos)
+            << c.demo;
+        EXPECT_EQ(Read(ini), c.opposite) << "a replay wrote the player's settings file";
+    }
+    // The two recordings part at the end of the first mission: one shows the scene, one not.
+    EXPECT_NE(Play(kDir / "demos" / "scenes_skipped.txt"),
+              Play(kDir / "demos" / "scenes_shown.txt"));
+    fs::remove_all(dir);
+}
+
+// A name typed into the ranking dialog during a recording comes back on replay, headless.
+TEST(RecordedSettings, ARecordedNameIsEnteredOnReplay) {
+    const std::string end = Play(kDir / "demos" / "ranking_name.txt");
+    EXPECT_NE(end.find("\"Name\": \"ACE 1 \""), std::string::npos) << end.substr(0, 600);
 }
 
 std::vector<std::string> Demos() {

@@ -1,0 +1,160 @@
+// A run of the game: recordings carry what steers the game, and the dialogs are answered from them.
+#include "game/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/fake_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::OptionsAnswer;
+using orvtest::FakeHost;
+
+std::string TempFolder() {
+    char tmpl[] = "/tmp/orvalis-run-XXXXXX";
+    return std::string(mkdtemp(tmpl)) + "/";
+}
+
+orv::RunOptions Options(const std::string& script = "", const std::string& record = "") {
+    orv::RunOptions o;
+    o.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    o.builtInSettings = true;
+    o.scriptPath = script;
+    o.recordPath = record;
+    o.automated = !script.empty();
+    return o;
+}
+
+TEST(OptionsAnswer, RoundTripsAndRefusesDamagedAnswers) {
+    OptionsAnswer ok;
+    ok.ok = true;
+    ok.state = {2, true, false, true, true, false, true, true};
+    ok.state.sceneSkipEnabled = true;  // an input of the dialog, not part of the answer
+    for (const OptionsAnswer& a : {OptionsAnswer{}, ok}) {
+        const auto back = orv::ParseOptionsAnswer(orv::FormatOptionsAnswer(a));
+        ASSERT_TRUE(back) << orv::FormatOptionsAnswer(a);
+        EXPECT_EQ(*back, a);
+    }
+    EXPECT_EQ(orv::FormatOptionsAnswer(ok),
+              "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1");
+    for (const char* bad :
+         {"", "wait=5 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1",
+          "wait=2 sound=2 meter=0 japanese=1 lite=1 skip=0 reset=1",
+          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0",
+          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1 extra=1", "Cancel"}) {
+        EXPECT_FALSE(orv::ParseOptionsAnswer(bad)) << bad;
+    }
+}
+
+TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
+    const char* bad[] = {
+        "# mission: 0\n",
+        "# mission: 13\n",
+        "# mission: 7abc\n",
+        "# mission: 4294967301\n",
+        "# lite: true\n",           // exactly True or False, as in the settings file
+        "# rank0: 50 8 \"AAA\"\n",  // the ranking comes whole
+        "# rank0: 50 8 AAA\n# rank1: 1 1 \"B\"\n# rank2: 1 1 \"C\"\n# rank3: 1 1 \"D\"\n"
+        "# rank4: 1 1 \"E\"\n",    // names are quoted
+        "# rank0: 256 8 \"A\"\n",  // a byte
+    };
+    for (const char* text : bad) {
+        std::string error;
+        auto script = orv::DemoScript::Parse(std::string(text) + "M\n", "demo", &error);
+        ASSERT_TRUE(script) << error;
+        orv::RecordedSettings recorded;
+        EXPECT_FALSE(orv::ParseRecordedSettings(*script, &recorded, &error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RecordedSettings, NamesWithQuotesBlanksAndControlBytesSurviveTheHeader) {
+    FakeHost host;
+    orv::Game game(host, "/nonexistent/");
+    game.RankNames = {" A ", "say \"hi\"", "back\\slash", "tab\there", "ＡＣＥ"};
+    std::ostringstream text;
+    for (const auto& [key, value] : orv::RecordingHeader(game, 4)) {
+        text << "# " << key << ": " << value << "\n";
+    }
+    std::string error;
+    auto script = orv::DemoScript::Parse(text.str() + "M\n", "rec", &error);
+    ASSERT_TRUE(script) << error;
+    orv::RecordedSettings recorded;
+    ASSERT_TRUE(orv::ParseRecordedSettings(*script, &recorded, &error)) << error;
+    EXPECT_EQ(recorded.mission, 4);
+    EXPECT_EQ(recorded.rankNames, game.RankNames);
+    EXPECT_TRUE(recorded.CarriesSettings());
+}
+
+// A person's answers to the options dialog are recorded, so the recording replays the same game
+// where nobody answers anything.
+TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
+    const std::string dir = TempFolder();
+    std::string recorded;
+    {
+        FakeHost person;
+        OptionsAnswer answer;
+        answer.state = {2, true, false, true, true, true, true, false};
+        person.optionsAnswer = answer.state;
+        orv::GameRun run(person, Options("", dir + "r.txt"));
+        ASSERT_TRUE(run.Start());
+        orv::FixedKeys none;
+        for (int t = 0; t < 5; ++t) {
+            if (t == 3) {
+                run.LiveRelease(orv::VkO);
+            }
+            run.Tick(none);
+        }
+        EXPECT_EQ(person.optionsShown, 1);
+        EXPECT_EQ(run.game().settings.LiteMode, 1);
+        run.Close();
+        recorded = run.DumpState();
+    }
+    const std::string recording = [&] {
+        std::ifstream in(dir + "r.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    EXPECT_NE(recording.find("# options: wait=2 sound=1 meter=0 japanese=1 lite=1 skip=1 reset=0"),
+              std::string::npos)
+        << recording;
+
+    FakeHost nobody;  // would answer Cancel if it were asked
+    orv::GameRun replay(nobody, Options(dir + "r.txt"));
+    ASSERT_TRUE(replay.Start());
+    orv::FixedKeys none;
+    for (uint64_t t = replay.ScriptTicks(); t > 0; --t) {
+        replay.Tick(none);
+    }
+    EXPECT_EQ(nobody.optionsShown, 0);
+    EXPECT_EQ(replay.DumpState(), recorded);
+    fs::remove_all(dir);
+}
+
+TEST(GameRun, AnAutomatedRunWithoutAScriptAnswersEveryDialogItself) {
+    FakeHost host;
+    host.names = {"SHOULD NOT BE ASKED"};
+    host.optionsAnswer = orv::OptionsDialogState{};
+    orv::RunOptions options = Options();
+    options.automated = true;
+    orv::GameRun run(host, options);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(host.splashShows, 1);
+    orv::Game& g = run.game();
+    g.s.Score = 200;
+    g.s.MissionNo = 3;
+    g.EnterRanking();
+    EXPECT_EQ(g.RankNames[0], "PILOT");
+    g.ShowOptions();
+    EXPECT_EQ(host.optionsShown, 0);
+    EXPECT_TRUE(host.captions.empty());
+}
+
+}  // namespace
