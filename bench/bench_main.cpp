@@ -167,7 +167,7 @@ struct Mission11 {
 
 void RunCombat(benchmark::State& state, bool drawing) {
     Mission11 m;
-    m.game.DrawingEnabled = drawing;
+    m.game.SetDrawingEnabled(drawing);
     uint64_t frames = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {

@@ -18,6 +18,18 @@ constexpr float HalfPiF = 0.5f * PiF;
 constexpr float PiOver8F = PiF / 8.0f;
 constexpr float AngleSnap = 1e-6f;
 
+// A heading a few steps past 15 or below 0 brought back into 0..15 (one wrap: no mover turns by
+// more than a few steps at once).
+constexpr int32_t WrapHeading(int32_t heading) {
+    if (heading > 15) {
+        return heading - 16;
+    }
+    if (heading < 0) {
+        return heading + 16;
+    }
+    return heading;
+}
+
 // h x pi/8 - pi/2, plus 2 pi when negative: heading 0 is up, 4 right, 8 down, 12 left.
 float DirectionAngle(int32_t heading);
 

@@ -119,29 +119,22 @@ void Game::StarBackground() {
     plat::Surface& field = res.FieldSurface;
     // The dense layer covers the whole field, so the field needs no clearing.
     field.Mode = plat::CopyMode::SrcCopy;
-    if (DrawingEnabled) {
-        field.CopyRect(s.FieldRect, res.DenseStarLayer, s.DenseStarRect);
-    }
+    field.CopyRect(s.FieldRect, res.DenseStarLayer, s.DenseStarRect);
     // The OR mode stays set on the field afterwards.
     field.Mode = plat::CopyMode::SrcPaint;
-    if (settings.LiteMode == 0 && DrawingEnabled) {
+    if (settings.LiteMode == 0) {
         field.CopyRect(s.FieldRect, res.SparseStarLayer, s.SparseStarRect);
     }
 }
 
 void Game::ShipStep() {
     if (s.Shield > -10) {
-        if (DrawingEnabled) {
-            res.ImageList1.Draw(res.FieldSurface, 218, 218, s.Heading);
-        }
+        res.ImageList1.Draw(res.FieldSurface, 218, 218, s.Heading);
         ShipHitBlink();
     }
 }
 
 void Game::CopyToWindow() {
-    if (!DrawingEnabled) {
-        return;
-    }
     res.Window.Draw(0, 0, res.FieldSurface);
     res.Window.Draw(453, 20, res.PanelSurface);
 }

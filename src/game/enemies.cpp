@@ -9,16 +9,6 @@ namespace orv {
 
 namespace {
 
-int32_t WrapHeading(int32_t heading) {
-    if (heading > 15) {
-        return heading - 16;
-    }
-    if (heading < 0) {
-        return heading + 16;
-    }
-    return heading;
-}
-
 // The ship is "out of band" when it is too close or too far for the kind's middle-distance
 // wandering; then the craft aims (or dodges) instead.
 bool OutOfBand(int32_t distance, const ParamRecord& p) {

@@ -61,7 +61,7 @@ void Game::ShipHitBlink() {
     if (s.ShipHitFlash == 0 || s.Shield <= 0) {
         return;
     }
-    if (s.ShipHitFlash % 2 == 1 && DrawingEnabled) {
+    if (s.ShipHitFlash % 2 == 1) {
         res.ImageList4.Draw(res.FieldSurface, ShipScreenPos, ShipScreenPos, HitBlinkImage);
     }
     --s.ShipHitFlash;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/canvas.h"
+
 namespace orv {
 
 Game::Game(Host& hostRef, GamePaths paths)
@@ -40,10 +42,7 @@ bool Game::FormCreate() {
     res.RadarSurface.SetSize(150, 180);
     res.RadarGrid.SetSize(150, 180);
     res.PanelSurface.SetSize(176, FieldSize);
-    res.PanelSurface.PenColor = plat::clBlack;
-    res.PanelSurface.BrushColor = plat::clBlack;
-    res.PanelSurface.Brush = plat::BrushStyle::Solid;
-    res.PanelSurface.Rectangle(0, 0, 176, FieldSize);
+    PaintBlack(res.PanelSurface, 176, FieldSize);
 
     if (!LoadSprites()) {
         return false;
@@ -78,10 +77,7 @@ void Game::SplashProgress(int position) {
 
 void Game::BuildStarTile(int rounds) {
     plat::Surface& tile = res.StarTile;
-    tile.BrushColor = plat::clBlack;
-    tile.Brush = plat::BrushStyle::Solid;
-    tile.PenColor = plat::clBlack;
-    tile.Rectangle(0, 0, FieldSize, FieldSize);
+    PaintBlack(tile, FieldSize, FieldSize);
     for (int i = 0; i < rounds; ++i) {
         for (plat::TColor c : {plat::clWhite, plat::clWhite, plat::TColor{0x00FFFF}}) {
             // The vertical coordinate is drawn first.
@@ -94,10 +90,7 @@ void Game::BuildStarTile(int rounds) {
 
 void Game::BuildRadarGrid() {
     plat::Surface& g = res.RadarGrid;
-    g.PenColor = plat::clBlack;
-    g.BrushColor = plat::clBlack;
-    g.Brush = plat::BrushStyle::Solid;
-    g.Rectangle(0, 0, 150, 180);
+    PaintBlack(g, 150, 180);
     g.PenColor = plat::clRed;
     for (int i = 0; i < 18; ++i) {
         g.MoveTo(4, 14 + 9 * i);

@@ -174,14 +174,13 @@ class Game {
     void MissileDraw();
 
     // ---- Enemy craft and their fire
-    // (enemy work: add further declarations just below this line)
     void CraftPass(int slot);    // run a live craft's routine, then draw it when in view
     void AimCraft(int slot);     // one heading step towards the ship, wrapped
     void WanderCraft(int slot);  // one random heading step, left unwrapped
+    // FighterC and Boss: start a dodge when the ship is behind.
     void DodgeTrigger(int slot);
     // FighterC and Boss on an aim phase: one step away while dodging, else one step towards.
-    void DodgeOrTurn(
-        EnemyRecord& e) const;  // FighterC and Boss: start a dodge when the ship is behind
+    void DodgeOrTurn(EnemyRecord& e) const;
     bool ReachesShip(int32_t x, int32_t y) const;  // a weapon's hit test against a live ship
     void CraftFirstGroup();                        // FighterA, Escort, FighterC, Boss
     void EnemyShotPass();
@@ -219,21 +218,18 @@ class Game {
     void SaveRanking();
     void EnterRanking();
     void ResetRanking();
-    // (settings/ranking work: add further declarations just below this line)
     bool WriteRankKeys();      // false when the settings file could not be written
     void CompleteRankNames();  // fills missing names from the built-in ranking
 
     // ---- Mission flow, scenes and the completion record
     void LoadScenePicture(uint8_t n);
     void WriteCompletionRecord();
-    // (mission flow/scenes work: add further declarations just below this line)
     // The continue countdown's digit for an OutroCounter above 20.
     static int CountdownDigit(uint8_t outroCounter);
     // The pans keep their last source rectangle once they have run out.
     plat::TRect ScenePanRect;
 
     // ---- Title screen and options
-    // (title/options work: add further declarations just below this line)
     // The rank a ranking row shows: the promotion rules applied to the row's mission and points,
     // starting from rank 0 so a row that meets none shows the lowest rank.
     uint8_t RankForRow(uint8_t stage, uint8_t point);
@@ -257,6 +253,8 @@ class Game {
     void PlayScene();
 
     // ---- Drawing helpers
+    // Off: every surface keeps its state but draws nothing, for measuring the logic alone.
+    void SetDrawingEnabled(bool on);
     // Draws image index of list at the view position of world (x, y) on FieldSurface.
     void DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y);
 
@@ -273,7 +271,6 @@ class Game {
     MenuView Menu;
     std::array<PanelView, 4> Panels;  // Panel1..Panel4
     bool CursorHidden = false;
-    bool DrawingEnabled = true;  // off for measuring the logic alone
     uint8_t GameState = StateTitle;
     uint8_t FirstTitleFrame = 0;
     int32_t SceneFrame = 0;

@@ -13,16 +13,6 @@ constexpr int LaserImageBase = 24;  // ImageList2: player laser at heading h is 
 constexpr int LockSightImage = 48;  // ImageList2
 constexpr int32_t LaserCooldownEnd = 5;
 
-int32_t WrapHeading(int32_t h) {
-    if (h > 15) {
-        return h - 16;
-    }
-    if (h < 0) {
-        return h + 16;
-    }
-    return h;
-}
-
 }  // namespace
 
 void Game::FireLaser() {

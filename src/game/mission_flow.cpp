@@ -11,11 +11,7 @@ namespace {
 
 // Red bold overlay text; the brush is left as it is (clear after the title, black after a scene).
 void OverlayFont(plat::Surface& f, int points) {
-    f.Font.Color = plat::clRed;
-    f.Font.Bold = true;
-    f.Font.Italic = false;
-    f.Font.Height = 0;
-    f.Font.Size = points;
+    f.Font.Set(plat::clRed, points, true);
 }
 
 // Last OutroCounter value that shows each digit, from 10 down to 1; 0 from 210 on. The steps are
@@ -40,26 +36,22 @@ void Game::GameOverStep() {
     ++s.OutroCounter;
     if (s.OutroCounter > 20) {
         plat::Surface& f = res.FieldSurface;
-        if (DrawingEnabled) {
-            OverlayFont(f, 20);
-            f.TextOut(140, 200, "Game Over");
-            OverlayFont(f, 18);
-            f.TextOut(150, 260, "Continue ?");
-            char digit[4];
-            std::snprintf(digit, sizeof digit, "%d", CountdownDigit(s.OutroCounter));
-            f.TextOut(200, 340, digit);
-        }
+        OverlayFont(f, 20);
+        f.TextOut(140, 200, "Game Over");
+        OverlayFont(f, 18);
+        f.TextOut(150, 260, "Continue ?");
+        char digit[4];
+        std::snprintf(digit, sizeof digit, "%d", CountdownDigit(s.OutroCounter));
+        f.TextOut(200, 340, digit);
 
         MenuCursorStep(true);
 
-        if (DrawingEnabled) {
-            // The chosen word is large and raised by ten pixels.
-            const bool yes = s.MenuChoice == 1;
-            OverlayFont(f, yes ? 16 : 8);
-            f.TextOut(170, yes ? 310 : 320, "Yes");
-            OverlayFont(f, yes ? 8 : 16);
-            f.TextOut(220, yes ? 320 : 310, "No");
-        }
+        // The chosen word is large and raised by ten pixels.
+        const bool yes = s.MenuChoice == 1;
+        OverlayFont(f, yes ? 16 : 8);
+        f.TextOut(170, yes ? 310 : 320, "Yes");
+        OverlayFont(f, yes ? 8 : 16);
+        f.TextOut(220, yes ? 320 : 310, "No");
 
         if (s.MissileInput == 1) {
             s.OutroCounter += 10;  // at most 230: the counter never gets past 220 below
@@ -102,7 +94,7 @@ void Game::MissionCompleteStep() {
     }
     ++s.OutroCounter;
     const bool final = s.MissionNo == 12;
-    if (s.OutroCounter > 20 && DrawingEnabled) {
+    if (s.OutroCounter > 20) {
         plat::Surface& f = res.FieldSurface;
         OverlayFont(f, 20);
         if (final) {

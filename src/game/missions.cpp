@@ -1,4 +1,5 @@
 // Every mission starts from a fixed, hand-placed situation.
+#include "game/canvas.h"
 #include "game/game.h"
 
 namespace orv {
@@ -133,10 +134,7 @@ void Game::SetupMission() {
     s.MenuChoice = 1;
 
     plat::Surface& panel = res.PanelSurface;
-    panel.PenColor = plat::clBlack;
-    panel.BrushColor = plat::clBlack;
-    panel.Brush = plat::BrushStyle::Solid;
-    panel.Rectangle(0, 0, 176, FieldSize);
+    PaintBlack(panel, 176, FieldSize);
 
     // Only the first word of each slot: the other fields keep their old values.
     for (auto& e : s.EnemyTable) {

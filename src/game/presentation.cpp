@@ -81,11 +81,7 @@ void Game::MissionIntro() {
     if (s.IntroCountdown > 0) {
         --s.IntroCountdown;
         plat::Surface& f = res.FieldSurface;
-        f.Font.Color = plat::clRed;
-        f.Font.Bold = true;
-        f.Font.Italic = false;
-        f.Font.Height = 0;
-        f.Font.Size = 20;
+        f.Font.Set(plat::clRed, 20, true);
         const bool final = s.MissionNo == 12;
         if (final) {
             f.TextOut(155, 250, "Final Mission");

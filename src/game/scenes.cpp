@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/canvas.h"
 #include "game/game.h"
 #include "game/scene_file.h"
 #include "platform/bitmap_file.h"
@@ -82,13 +83,6 @@ constexpr Caption Captions[] = {
     {1, 700, 749, 300, 400, "おわり"},
 };
 
-void BlackFill(plat::Surface& surface, int right, int bottom) {
-    surface.PenColor = plat::clBlack;
-    surface.BrushColor = plat::clBlack;
-    surface.Brush = plat::BrushStyle::Solid;
-    surface.Rectangle(0, 0, right, bottom);
-}
-
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -115,16 +109,12 @@ void Game::PlayScene() {
         }
         f.SetSize(SceneWidth, FieldSize);
         f.Mode = plat::CopyMode::SrcCopy;
-        BlackFill(f, SceneWidth, FieldSize);
+        PaintBlack(f, SceneWidth, FieldSize);
     }
     if (!ending && s.FireInput == 1) {
         SceneFrame += 10;  // holding fire hurries a mission scene, never the ending
     }
-    f.Font.Color = plat::clWhite;
-    f.Font.Bold = true;
-    f.Font.Italic = false;
-    f.Font.Height = 0;
-    f.Font.Size = ending ? 17 : 18;
+    f.Font.Set(plat::clWhite, ending ? 17 : 18, true);
 
     const plat::Surface& picture = res.SceneBitmap;
     switch (s.MissionNo) {
@@ -166,7 +156,7 @@ void Game::PlayScene() {
     if (ending && SceneFrame == 300) {
         // Frame 300 is black; the second picture shows from the next frame on.
         LoadScenePicture(6);
-        BlackFill(f, 629, 483);
+        PaintBlack(f, 629, 483);
     }
 
     const int32_t exitFrame = scene != nullptr ? scene->exitFrame : 0;
@@ -178,9 +168,9 @@ void Game::PlayScene() {
         }
         f.SetSize(FieldSize, FieldSize);
         if (s.MissionNo == 2 || s.MissionNo == 5) {
-            BlackFill(res.Window, SceneWidth, FieldSize);
+            PaintBlack(res.Window, SceneWidth, FieldSize);
         } else {
-            BlackFill(res.Window, 629, 483);
+            PaintBlack(res.Window, 629, 483);
         }
     }
     res.Window.Draw(0, 0, f);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "game/canvas.h"
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/rounding.h"
@@ -55,14 +56,6 @@ constexpr std::array<const char*, 6> kTitlesEnglish = {
     "CW.OFFICER", "ENSIGN", "LT.JUNIOR GRADE", "LIEUTENANT", "LIEUTENANT COMMANDER", "COMMANDER",
 };
 
-void SetFont(plat::Surface& surface, int size, TColor color) {
-    surface.Font.Size = size;
-    surface.Font.Height = 0;
-    surface.Font.Color = color;
-    surface.Font.Bold = false;
-    surface.Font.Italic = false;
-}
-
 // Rewrites a caption in place: the string keeps its buffer, so steady frames allocate nothing.
 void SetDecimalCaption(std::string& caption, int value) {
     char digits[12];
@@ -75,21 +68,19 @@ void ExecutionSpeedMeter(Game& g) {
     const auto now = [&g] {
         return g.TickSource != nullptr ? g.TickSource() : plat::TickCountMs();
     };
-    if (g.DrawingEnabled) {
-        // Both differences wrap like the 32-bit tick counter they come from.
-        const auto meterX = [&g](uint32_t tick) {
-            const auto d = static_cast<int32_t>(tick - g.LastMeterTick);
-            return 10 + static_cast<int32_t>(static_cast<uint32_t>(d) * 2u) / 3;
-        };
-        plat::Surface& panel = g.res.PanelSurface;
-        const uint32_t first = now();
-        const bool slow = static_cast<int32_t>(first - g.LastMeterTick) >= 120;
-        panel.PenColor = panel.BrushColor = slow ? plat::clRed : plat::clNavy;
-        panel.Rectangle(30, 130, meterX(first), 136);
-        // A fresh reading: the black cover starts where the bar of this moment would end.
-        panel.PenColor = panel.BrushColor = plat::clBlack;
-        panel.Rectangle(150, 130, meterX(now()), 136);
-    }
+    // Both differences wrap like the 32-bit tick counter they come from.
+    const auto meterX = [&g](uint32_t tick) {
+        const auto d = static_cast<int32_t>(tick - g.LastMeterTick);
+        return 10 + static_cast<int32_t>(static_cast<uint32_t>(d) * 2u) / 3;
+    };
+    plat::Surface& panel = g.res.PanelSurface;
+    const uint32_t first = now();
+    const bool slow = static_cast<int32_t>(first - g.LastMeterTick) >= 120;
+    panel.PenColor = panel.BrushColor = slow ? plat::clRed : plat::clNavy;
+    panel.Rectangle(30, 130, meterX(first), 136);
+    // A fresh reading: the black cover starts where the bar of this moment would end.
+    panel.PenColor = panel.BrushColor = plat::clBlack;
+    panel.Rectangle(150, 130, meterX(now()), 136);
     g.LastMeterTick = now();
 }
 
@@ -101,9 +92,6 @@ void Game::FillRankTitles() {
 }
 
 void Game::DrawRadar() {
-    if (!DrawingEnabled) {
-        return;
-    }
     plat::Surface& radar = res.RadarSurface;
     radar.Draw(0, 0, res.RadarGrid);
     radar.Brush = plat::BrushStyle::Solid;
@@ -157,7 +145,7 @@ void Game::DrawRadar() {
 
 void Game::DrawRankBadge() {
     plat::Surface& panel = res.PanelSurface;
-    SetFont(panel, 9, plat::clLime);
+    panel.Font.Set(plat::clLime, 9, false);
     const uint8_t rank = s.RankIndex;
     if (rank < RankTitles.size()) {
         // The longest title starts further left so it stays on the panel.
@@ -175,80 +163,69 @@ void Game::DrawRankBadge() {
 
 void Game::DrawSidePanel() {
     plat::Surface& panel = res.PanelSurface;
-    if (DrawingEnabled) {
-        panel.Brush = plat::BrushStyle::Solid;
-        panel.PenColor = plat::clBlack;
-        panel.BrushColor = plat::clBlack;
-        panel.Rectangle(0, 0, 176, FieldSize);
-        panel.Draw(20, 250, res.RadarSurface);
-    }
+    PaintBlack(panel, 176, FieldSize);
+    panel.Draw(20, 250, res.RadarSurface);
     if (s.MessagePending != 0) {
         ShowMessageLine();
     }
 
-    if (DrawingEnabled) {
-        DrawRankBadge();
+    DrawRankBadge();
 
-        // Bars overlap by two columns; the black block then trims the last bar to 10 columns.
-        panel.PenColor = plat::clBlack;
-        for (int32_t i = 0; i <= s.SpeedLevel; ++i) {
-            panel.BrushColor = SpeedBarColor(i);
-            panel.Rectangle(25 + 10 * i, 191, 37 + 10 * i, 211);
-        }
-        panel.BrushColor = plat::clBlack;
-        panel.Rectangle(35 + 10 * s.SpeedLevel, 191, 176, 211);
-
-        SetFont(panel, 10, plat::clLime);
-        panel.TextOut(15, 132, "Point  ");
+    // Bars overlap by two columns; the black block then trims the last bar to 10 columns.
+    panel.PenColor = plat::clBlack;
+    for (int32_t i = 0; i <= s.SpeedLevel; ++i) {
+        panel.BrushColor = SpeedBarColor(i);
+        panel.Rectangle(25 + 10 * i, 191, 37 + 10 * i, 211);
     }
+    panel.BrushColor = plat::clBlack;
+    panel.Rectangle(35 + 10 * s.SpeedLevel, 191, 176, 211);
+
+    panel.Font.Set(plat::clLime, 10, false);
+    panel.TextOut(15, 132, "Point  ");
     SetDecimalCaption(Panels[1].Caption, s.Score);
-    if (DrawingEnabled) {
-        panel.TextOut(15, 152, "Missile  ");
-    }
+    panel.TextOut(15, 152, "Missile  ");
     SetDecimalCaption(Panels[2].Caption, s.MissileStock);
 
-    if (DrawingEnabled) {
-        panel.TextOut(15, 172, "Speed");
+    panel.TextOut(15, 172, "Speed");
 
-        // Shield gauge: the circle's colour tells the state; an empty shield erases it but
-        // keeps the ship outline red until the ship is lost.
-        TColor gauge = plat::clBlack;
-        TColor outline = plat::clBlack;
-        TColor text = plat::clBlack;
-        if (s.Shield > 80) {
-            gauge = outline = text = plat::clLime;
-        } else if (s.Shield > 40) {
-            gauge = outline = text = plat::clYellow;
-        } else if (s.Shield > 0) {
-            gauge = outline = text = plat::clRed;
-        } else if (s.Shield > -10) {
-            outline = plat::clRed;
-        }
-        panel.BrushColor = plat::clBlack;
-        panel.PenColor = gauge;
-        panel.Ellipse(10, 10, 80, 80);
-
-        static constexpr std::array<plat::TPoint, 5> kShipOutline = {
-            {{45, 20}, {30, 65}, {45, 55}, {60, 65}, {45, 20}}};
-        panel.PenColor = outline;
-        panel.Polygon(kShipOutline);
-
-        SetFont(panel, 9, text);
-        char label[24] = "Shield ";
-        char* end = label + 7;
-        if (s.Shield > 0) {
-            end = std::to_chars(end, label + sizeof label - 4, s.Shield).ptr;
-            *end++ = '%';
-            *end++ = ' ';
-            *end++ = ' ';
-        } else {
-            // Black on black: the text is there but shows nothing.
-            for (char c : {'0', '%', ' ', ' ', ' '}) {
-                *end++ = c;
-            }
-        }
-        panel.TextOut(70, 70, std::string_view(label, static_cast<size_t>(end - label)));
+    // Shield gauge: the circle's colour tells the state; an empty shield erases it but
+    // keeps the ship outline red until the ship is lost.
+    TColor gauge = plat::clBlack;
+    TColor outline = plat::clBlack;
+    TColor text = plat::clBlack;
+    if (s.Shield > 80) {
+        gauge = outline = text = plat::clLime;
+    } else if (s.Shield > 40) {
+        gauge = outline = text = plat::clYellow;
+    } else if (s.Shield > 0) {
+        gauge = outline = text = plat::clRed;
+    } else if (s.Shield > -10) {
+        outline = plat::clRed;
     }
+    panel.BrushColor = plat::clBlack;
+    panel.PenColor = gauge;
+    panel.Ellipse(10, 10, 80, 80);
+
+    static constexpr std::array<plat::TPoint, 5> kShipOutline = {
+        {{45, 20}, {30, 65}, {45, 55}, {60, 65}, {45, 20}}};
+    panel.PenColor = outline;
+    panel.Polygon(kShipOutline);
+
+    panel.Font.Set(text, 9, false);
+    char label[24] = "Shield ";
+    char* end = label + 7;
+    if (s.Shield > 0) {
+        end = std::to_chars(end, label + sizeof label - 4, s.Shield).ptr;
+        *end++ = '%';
+        *end++ = ' ';
+        *end++ = ' ';
+    } else {
+        // Black on black: the text is there but shows nothing.
+        for (char c : {'0', '%', ' ', ' ', ' '}) {
+            *end++ = c;
+        }
+    }
+    panel.TextOut(70, 70, std::string_view(label, static_cast<size_t>(end - label)));
 
     if (settings.MeterEnabled == 1) {
         ExecutionSpeedMeter(*this);

@@ -117,10 +117,16 @@ bool Game::LoadSprites() {
            load.AddSelfMasked(r.ImageList3, "kotomiOP.bmp");
 }
 
-void Game::DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y) {
-    if (DrawingEnabled) {
-        list.Draw(res.FieldSurface, x - s.ShipX + ViewOffset, y - s.ShipY + ViewOffset, index);
+void Game::SetDrawingEnabled(bool on) {
+    for (plat::Surface* surface :
+         {&res.FieldSurface, &res.PanelSurface, &res.RadarSurface, &res.RadarGrid,
+          &res.DenseStarLayer, &res.SparseStarLayer, &res.StarTile, &res.Window}) {
+        surface->SetDrawing(on);
     }
+}
+
+void Game::DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y) {
+    list.Draw(res.FieldSurface, x - s.ShipX + ViewOffset, y - s.ShipY + ViewOffset, index);
 }
 
 }  // namespace orv

@@ -76,11 +76,7 @@ void Game::TogglePause() {
 
 void Game::PauseFrame() {
     plat::Surface& f = res.FieldSurface;
-    f.Font.Color = plat::clRed;
-    f.Font.Bold = true;
-    f.Font.Italic = false;
-    f.Font.Size = 20;
-    f.Font.Height = 0;
+    f.Font.Set(plat::clRed, 20, true);
     f.TextOut(205, 170, "Pause");
     res.Window.Draw(0, 0, f);
 }

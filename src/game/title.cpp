@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "game/canvas.h"
 #include "game/game.h"
 
 namespace orv {
@@ -45,10 +46,7 @@ void Game::TitleFrame() {
     // 1
     Menu.GameOverEnabled = false;
     plat::Surface& panel = res.PanelSurface;
-    panel.PenColor = plat::clBlack;
-    panel.BrushColor = plat::clBlack;
-    panel.Brush = plat::BrushStyle::Solid;
-    panel.Rectangle(0, 0, 176, FieldSize);
+    PaintBlack(panel, 176, FieldSize);
 
     // 2: fly straight up through the stars.
     s.StepX = 0;
@@ -64,53 +62,51 @@ void Game::TitleFrame() {
     // 4
     plat::Surface& field = res.FieldSurface;
     field.Brush = plat::BrushStyle::Clear;
-    if (DrawingEnabled) {
-        // 5-6
-        field.Font.Bold = true;
-        field.Font.Italic = true;
-        SetTitleFont(field, 40);
-        field.Font.Color = kShadowRed;
-        field.TextOut(24, 74, "Ｏｒｖａｌｉｓ");
-        field.Font.Color = plat::clRed;
-        field.TextOut(20, 70, "Ｏｒｖａｌｉｓ");
-        field.Font.Italic = false;
-        SetTitleFont(field, 10);
-        field.TextOut(100, 130, "presented by Tovi.Renkas");
+    // 5-6
+    field.Font.Bold = true;
+    field.Font.Italic = true;
+    SetTitleFont(field, 40);
+    field.Font.Color = kShadowRed;
+    field.TextOut(24, 74, "Ｏｒｖａｌｉｓ");
+    field.Font.Color = plat::clRed;
+    field.TextOut(20, 70, "Ｏｒｖａｌｉｓ");
+    field.Font.Italic = false;
+    SetTitleFont(field, 10);
+    field.TextOut(100, 130, "presented by Tovi.Renkas");
 
-        // 7: the picture waits one frame after start-up, while the splash is still up.
-        if (!(FirstTitleFrame == 1 && s.IntroCountdown > 48)) {
-            res.ImageList3.Draw(field, 280, 0, 0);
+    // 7: the picture waits one frame after start-up, while the splash is still up.
+    if (!(FirstTitleFrame == 1 && s.IntroCountdown > 48)) {
+        res.ImageList3.Draw(field, 280, 0, 0);
+    }
+
+    // 8
+    SetTitleFont(field, 16);
+    field.TextOut(110, 245, "Ranking");
+    SetTitleFont(field, 10);
+    field.TextOut(45, 270, "Name");
+    field.TextOut(110, 270, "Point");
+    field.TextOut(160, 270, "Mission");
+    for (int i = 0; i < 5; ++i) {
+        const int y = 290 + 30 * i;
+        const RankEntry& entry = RankTable[i];
+        SetTitleFont(field, 10);
+        std::string label = std::to_string(i + 1) + ": ";
+        if (static_cast<size_t>(i) < RankNames.size()) {
+            label += RankNames[i];
         }
+        field.TextOut(30, y, label);
+        TextDecimal(field, 120, y, entry.Point);
+        TextDecimal(field, 180, y, entry.Stage);
 
-        // 8
-        SetTitleFont(field, 16);
-        field.TextOut(110, 245, "Ranking");
-        SetTitleFont(field, 10);
-        field.TextOut(45, 270, "Name");
-        field.TextOut(110, 270, "Point");
-        field.TextOut(160, 270, "Mission");
-        for (int i = 0; i < 5; ++i) {
-            const int y = 290 + 30 * i;
-            const RankEntry& entry = RankTable[i];
-            SetTitleFont(field, 10);
-            std::string label = std::to_string(i + 1) + ": ";
-            if (static_cast<size_t>(i) < RankNames.size()) {
-                label += RankNames[i];
-            }
-            field.TextOut(30, y, label);
-            TextDecimal(field, 120, y, entry.Point);
-            TextDecimal(field, 180, y, entry.Stage);
-
-            const uint8_t rank = RankForRow(entry.Stage, entry.Point);
-            SetTitleFont(field, 7);
-            if (rank < RankTitles.size()) {
-                field.TextOut(220, y + 10, RankTitles[rank]);
-            }
-            for (int k = 0; k < 3; ++k) {
-                const int image = RankInsignia[rank][k];
-                if (image != 0) {
-                    res.ImageList2.Draw(field, 220 + 10 * k, y, image);
-                }
+        const uint8_t rank = RankForRow(entry.Stage, entry.Point);
+        SetTitleFont(field, 7);
+        if (rank < RankTitles.size()) {
+            field.TextOut(220, y + 10, RankTitles[rank]);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int image = RankInsignia[rank][k];
+            if (image != 0) {
+                res.ImageList2.Draw(field, 220 + 10 * k, y, image);
             }
         }
     }
@@ -132,19 +128,17 @@ void Game::TitleFrame() {
     MenuCursorStep(s.IntroCountdown <= 48);
 
     // 13: the selected item is large and 10 pixels higher.
-    if (DrawingEnabled) {
-        if (s.MenuChoice == 1) {
-            SetTitleFont(field, 16);
-            field.TextOut(110, 170, "Start");
-            SetTitleFont(field, 8);
-            field.TextOut(180, 180, "Option");
-        }
-        if (s.MenuChoice == 2) {
-            SetTitleFont(field, 8);
-            field.TextOut(110, 180, "Start");
-            SetTitleFont(field, 16);
-            field.TextOut(180, 170, "Option");
-        }
+    if (s.MenuChoice == 1) {
+        SetTitleFont(field, 16);
+        field.TextOut(110, 170, "Start");
+        SetTitleFont(field, 8);
+        field.TextOut(180, 180, "Option");
+    }
+    if (s.MenuChoice == 2) {
+        SetTitleFont(field, 8);
+        field.TextOut(110, 180, "Start");
+        SetTitleFont(field, 16);
+        field.TextOut(180, 170, "Option");
     }
 
     // 14-15

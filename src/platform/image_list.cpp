@@ -38,7 +38,7 @@ void ImageList::Clear() {
 }
 
 void ImageList::Draw(Surface& target, int x, int y, int index) const {
-    if (index < 0 || index >= count_) {
+    if (index < 0 || index >= count_ || !target.Drawing()) {
         return;
     }
     const uint32_t* image = pixels_.data() + static_cast<size_t>(index) * width_ * height_;

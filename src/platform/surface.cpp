@@ -383,10 +383,16 @@ TColor Surface::Pixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, TColor c) {
+    if (!drawing_) {
+        return;
+    }
     PlotPixel(*this, x, y, ToPixel(c));
 }
 
 void Surface::Rectangle(int x1, int y1, int x2, int y2) {
+    if (!drawing_) {
+        return;
+    }
     Normalise(x1, x2);
     Normalise(y1, y2);
     if (x1 == x2 || y1 == y2) {
@@ -410,6 +416,9 @@ void Surface::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Surface::FillRect(const TRect& r) {
+    if (!drawing_) {
+        return;
+    }
     int x1 = r.Left;
     int x2 = r.Right;
     int y1 = r.Top;
@@ -426,6 +435,9 @@ void Surface::FillRect(const TRect& r) {
 // stays symmetric and closed for every box size, down to 1 x 1) and turns each row it visits
 // into outline runs and brush spans.
 void Surface::Ellipse(int x1, int y1, int x2, int y2) {
+    if (!drawing_) {
+        return;
+    }
     Normalise(x1, x2);
     Normalise(y1, y2);
     if (x1 == x2 || y1 == y2) {
@@ -494,6 +506,9 @@ void Surface::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void Surface::Polygon(std::span<const TPoint> points) {
+    if (!drawing_) {
+        return;
+    }
     const size_t n = points.size();
     if (n < 2) {
         return;
@@ -547,11 +562,16 @@ void Surface::MoveTo(int x, int y) {
 }
 
 void Surface::LineTo(int x, int y) {
-    DrawLine(*this, penPos_.X, penPos_.Y, x, y, ToPixel(PenColor));
+    if (drawing_) {
+        DrawLine(*this, penPos_.X, penPos_.Y, x, y, ToPixel(PenColor));
+    }
     penPos_ = {x, y};
 }
 
 void Surface::TextOut(int x, int y, std::string_view utf8) {
+    if (!drawing_) {
+        return;
+    }
     const TextRun* run = Texts().Get(Font, utf8);
     if (run == nullptr) {
         return;
@@ -603,15 +623,24 @@ int Surface::TextHeight(std::string_view utf8) const {
 }
 
 void Surface::CopyRect(const TRect& dst, const Surface& src, const TRect& srcRect) {
+    if (!drawing_) {
+        return;
+    }
     BlitRect(*this, dst, src, srcRect, Mode == CopyMode::SrcPaint);
 }
 
 void Surface::Draw(int x, int y, const Surface& src) {
+    if (!drawing_) {
+        return;
+    }
     const TRect whole{0, 0, src.Width(), src.Height()};
     BlitRect(*this, {x, y, x + src.Width(), y + src.Height()}, src, whole, false);
 }
 
 void Surface::StretchDraw(const TRect& dst, const Surface& src) {
+    if (!drawing_) {
+        return;
+    }
     BlitRect(*this, dst, src, {0, 0, src.Width(), src.Height()}, false);
 }
 

@@ -6,6 +6,8 @@
 //  - TextOut puts the top-left of the text cell at (x, y); solid brush paints the cell background.
 //  - CopyRect honours Mode: SrcCopy replaces, SrcPaint ORs source pixels onto the destination.
 // Everything clips to the surface; nothing here allocates except SetSize and text rendering.
+// A surface with drawing turned off keeps its canvas state but changes no pixel, so the game's
+// logic can run (and be measured) without any drawing cost.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +48,15 @@ struct FontSpec {
     bool Italic = false;
     bool operator==(const FontSpec&) const = default;
     int PixelHeight() const;  // Height, or Size * 96 / 72 rounded
+    // The whole font at once, as the game picks it before its texts: a size in points (no pixel
+    // height), upright.
+    void Set(TColor color, int points, bool bold) {
+        Color = color;
+        Size = points;
+        Height = 0;
+        Bold = bold;
+        Italic = false;
+    }
 };
 
 class Surface {
@@ -61,6 +72,8 @@ class Surface {
     // Keeps the overlapping pixels; new pixels are black.
     void SetSize(int width, int height);
     int Width() const { return width_; }
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
     int Height() const { return height_; }
 
     uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
@@ -103,6 +116,7 @@ class Surface {
     int height_ = 0;
     std::vector<uint32_t> pixels_;
     TPoint penPos_;
+    bool drawing_ = true;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/surfaces.h"
 
 namespace {
 
@@ -25,24 +26,8 @@ void QuietBattle(Game& g) {
     g.s.DenseStarX = g.s.DenseStarY = g.s.SparseStarX = g.s.SparseStarY = 200;
 }
 
-bool SameSurface(const plat::Surface& a, const plat::Surface& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) {
-        return false;
-    }
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-void Clear(plat::Surface& surface) {
-    surface.BrushColor = plat::clBlack;
-    surface.FillRect({0, 0, surface.Width(), surface.Height()});
-}
+using orvtest::Clear;
+using orvtest::SameSurface;
 
 class CombatFrameDrawing : public ::testing::Test {
   protected:

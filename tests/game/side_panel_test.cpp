@@ -355,7 +355,6 @@ TEST_F(SidePanel, MessageLineRunsOnlyWhileAMessageIsPending) {
 
 TEST_F(SidePanel, WithoutDrawingOnlyTheStateMoves) {
     g.settings.MeterEnabled = 1;
-    g.DrawingEnabled = false;
     g.s.Score = 12;
     g.s.MissileStock = 4;
     g.s.MessageCode = 3;
@@ -364,6 +363,7 @@ TEST_F(SidePanel, WithoutDrawingOnlyTheStateMoves) {
     clockReadings = {100150, 100150, 100150};
     g.res.PanelSurface.SetPixel(5, 5, plat::clWhite);
     g.res.RadarSurface.SetPixel(5, 5, plat::clWhite);
+    g.SetDrawingEnabled(false);
     Draw();
     EXPECT_EQ(g.Panels[1].Caption, "12");
     EXPECT_EQ(g.Panels[2].Caption, "4");
