@@ -8,6 +8,10 @@ namespace orv {
 
 namespace {
 
+// The largest sprite, the 169 x 450 title picture, is about 300 KB even at 32 bits a pixel;
+// anything far larger is not one of ours.
+constexpr size_t MaxSpriteFileBytes = size_t{4} << 20;
+
 // Heading h (and h + 8) of the shot pictures uses this file number.
 constexpr int ShotFileOrder[8] = {1, 5, 3, 8, 2, 7, 4, 6};
 
@@ -18,7 +22,7 @@ class SpriteLoader {
     // Loads one file into the list; false after reporting the failure.
     bool Add(plat::ImageList& list, const std::string& name, plat::TColor mask) {
         std::string error;
-        if (!plat::LoadBitmapFile(dataDir_ + name, scratch_, &error)) {
+        if (!plat::LoadBitmapFile(dataDir_ + name, MaxSpriteFileBytes, scratch_, &error)) {
             host_.ShowError(error.empty() ? "Cannot load " + dataDir_ + name : error);
             return false;
         }
@@ -49,7 +53,7 @@ class SpriteLoader {
     // The title picture is masked by the colour of its own pixel (1, 1).
     bool AddSelfMasked(plat::ImageList& list, const std::string& name) {
         std::string error;
-        if (!plat::LoadBitmapFile(dataDir_ + name, scratch_, &error)) {
+        if (!plat::LoadBitmapFile(dataDir_ + name, MaxSpriteFileBytes, scratch_, &error)) {
             host_.ShowError(error.empty() ? "Cannot load " + dataDir_ + name : error);
             return false;
         }

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace plat {
 
@@ -44,6 +44,16 @@ bool ReadBmp(QImageReader& reader, Surface& out, std::string* reason) {
     return true;
 }
 
+bool DecodeBmp(std::string_view bytes, Surface& out, std::string* reason) {
+    const QByteArray data =
+        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    return ReadBmp(reader, out, reason);
+}
+
 void PutLe16(std::string& b, size_t at, uint16_t v) {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>(v >> 8);
@@ -57,33 +67,22 @@ void PutLe32(std::string& b, size_t at, uint32_t v) {
 
 }  // namespace
 
-bool LoadBitmapFile(const std::string& path, Surface& out, std::string* error) {
-    const QString name = QString::fromStdString(path);
-    std::string reason;
-    if (!QFileInfo(name).isFile()) {
-        reason = "file not found";
-    } else {
-        QImageReader reader(name, "BMP");
-        if (ReadBmp(reader, out, &reason)) {
-            return true;
-        }
+bool LoadBitmapFile(const std::string& path, size_t maxBytes, Surface& out, std::string* error) {
+    const FileRead file = ReadRegularFile(path, maxBytes);
+    std::string reason = file.error;
+    if (file.ok && DecodeBmp(file.bytes, out, &reason)) {
+        return true;
     }
     SetError(error, "Cannot load bitmap " + path + ": " + reason);
     return false;
 }
 
 bool LoadBitmapBytes(std::span<const uint8_t> bytes, Surface& out, std::string* error) {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
     std::string reason;
-    if (ReadBmp(reader, out, &reason)) {
+    if (DecodeBmp({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out, &reason)) {
         return true;
     }
-    SetError(error, "Cannot load bitmap from memory: " + reason);
+    SetError(error, reason);
     return false;
 }
 

@@ -17,6 +17,10 @@ struct FileRead {
 
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes);
 
+// Whether ReadRegularFile(path, maxBytes) would read the file now: it opens it (without
+// blocking) and checks its type and size, but reads nothing.
+bool CanReadRegularFile(const std::string& path, size_t maxBytes);
+
 // Whether path names a regular file (following links); false for anything else or nothing.
 bool IsRegularFile(const std::string& path);
 

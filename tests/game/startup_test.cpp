@@ -1,5 +1,6 @@
 // Start-up: surfaces, sprites, star layers, radar grid and the splash progress.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <filesystem>
@@ -189,6 +190,35 @@ TEST(Sprites, MissingFileStopsLoadingThereAndNamesIt) {
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find("hou7.bmp"), std::string::npos) << host.errors[0];
     EXPECT_EQ(host.progress, std::vector<int>{1});
+}
+
+TEST(Sprites, WhatIsNoRegularFileIsReportedWithItsReason) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "Is a directory"},
+        // No writer: a blocking open would hang start-up.
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        DataFolderCopy data;
+        const std::string file = data.DataDir() + "hou7.bmp";
+        std::filesystem::remove(file);
+        c.make(file);
+        FakeHost host;
+        orv::Game game(host, data.Root());
+        EXPECT_FALSE(game.FormCreate()) << c.what;
+        EXPECT_EQ(game.res.ImageList7.Count(), 38) << c.what;
+        ASSERT_EQ(host.errors.size(), 1u) << c.what;
+        EXPECT_NE(host.errors[0].find(file + ": " + c.reason), std::string::npos) << host.errors[0];
+    }
 }
 
 TEST(Sprites, UnreadableFileIsReportedLikeAMissingOne) {

@@ -3,9 +3,11 @@
 #include "platform/bitmap_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -130,7 +132,7 @@ TEST(BitmapFileTest, ReadsEveryUncompressedDepth) {
         WriteBytes(path, MakeBmp(c.bpp, w, h, palette, value, c.topDown, c.fourthByte));
         Surface s;
         std::string error;
-        ASSERT_TRUE(LoadBitmapFile(path, s, &error)) << c.bpp << ": " << error;
+        ASSERT_TRUE(LoadBitmapFile(path, 1 << 20, s, &error)) << c.bpp << ": " << error;
         ASSERT_EQ(s.Width(), w);
         ASSERT_EQ(s.Height(), h);
         for (int y = 0; y < h; ++y) {
@@ -143,7 +145,7 @@ TEST(BitmapFileTest, ReadsEveryUncompressedDepth) {
     }
 }
 
-TEST(BitmapFileTest, FailuresNameTheFileAndLeaveTheSurfaceAlone) {
+TEST(BitmapFileTest, FailuresNameTheFileAndTheReasonAndLeaveTheSurfaceAlone) {
     ScratchDir dir;
     const std::string valid = MakeBmp(24, 4, 4, {}, [](int, int) { return 0xFFFFFFu; });
     QImage png(4, 4, QImage::Format_RGB32);
@@ -152,17 +154,37 @@ TEST(BitmapFileTest, FailuresNameTheFileAndLeaveTheSurfaceAlone) {
     WriteBytes(dir.File("garbage.bmp"), "BM this is not a bitmap at all, really");
     WriteBytes(dir.File("truncated.bmp"), valid.substr(0, 30));
     WriteBytes(dir.File("empty.bmp"), "");
-    for (const char* name :
-         {"missing.bmp", "png.bmp", "garbage.bmp", "truncated.bmp", "empty.bmp"}) {
-        const std::string path = dir.File(name);
+    WriteBytes(dir.File("big.bmp"), valid + std::string(1000, '\0'));
+    std::filesystem::create_directory(dir.File("dir.bmp"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0600), 0);  // no writer: must not block
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero.bmp"));
+    struct Case {
+        const char* name;
+        const char* reason;  // "" where the decoder's own words are fine
+    };
+    const Case cases[] = {
+        {"missing.bmp", "No such file or directory"},
+        {"dir.bmp", "Is a directory"},
+        {"fifo.bmp", "not a regular file"},
+        {"zero.bmp", "not a regular file"},
+        {"big.bmp", "too large"},
+        {"png.bmp", ""},
+        {"garbage.bmp", ""},
+        {"truncated.bmp", ""},
+        {"empty.bmp", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File(c.name);
         Surface s(7, 7);
         s.SetPixel(1, 1, clRed);
         std::string error;
-        EXPECT_FALSE(LoadBitmapFile(path, s, &error)) << name;
+        EXPECT_FALSE(LoadBitmapFile(path, valid.size() + 100, s, &error)) << c.name;
         EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(s.Width(), 7);
         EXPECT_EQ(s.Pixel(1, 1), clRed);
-        EXPECT_FALSE(LoadBitmapFile(path, s)) << "no error text wanted";
+        EXPECT_FALSE(LoadBitmapFile(path, valid.size() + 100, s)) << "no error text wanted";
     }
 }
 
@@ -222,7 +244,7 @@ TEST(BitmapFileTest, SavesAStandard24BitFileAndReadsItBack) {
     EXPECT_EQ(bytes[54 + 15], '\0') << "padding";
 
     Surface back;
-    ASSERT_TRUE(LoadBitmapFile(path, back, &error)) << error;
+    ASSERT_TRUE(LoadBitmapFile(path, 1 << 20, back, &error)) << error;
     ASSERT_EQ(back.Width(), 5);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
