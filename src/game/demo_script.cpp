@@ -1,13 +1,44 @@
 #include "game/demo_script.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
+
+#include "platform/file_read.h"
 
 namespace orv {
 
 namespace {
+
+// A recorded hour of play is a few MB; the cap keeps a wrong file (or a device) from filling
+// memory before the first line is even looked at.
+constexpr size_t MaxScriptBytes = size_t{16} << 20;
+
+// A word from the script as an error message shows it: quoted, at most 40 characters, with
+// control bytes and anything outside printable ASCII escaped, so a binary file or a huge word
+// still gives one short line.
+std::string QuoteWord(std::string_view word) {
+    constexpr size_t MaxShown = 40;
+    std::string out = "'";
+    for (size_t i = 0; i < word.size() && i < MaxShown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (word.size() > MaxShown) {
+        return out + "...' (" + std::to_string(word.size()) + " bytes)";
+    }
+    return out + '\'';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
@@ -90,7 +121,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 const auto [ptr, ec] =
                     std::from_chars(word.data() + 1, word.data() + word.size(), n);
                 if (ec != std::errc() || ptr != word.data() + word.size() || n == 0) {
-                    return fail("bad repeat count '" + word + "'");
+                    return fail("bad repeat count " + QuoteWord(word));
                 }
                 entry.repeat = n;
                 repeatSeen = true;
@@ -103,7 +134,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             } else if (const auto key = plat::KeyFromName(word)) {
                 entry.input.held |= static_cast<uint16_t>(1u << static_cast<int>(*key));
             } else {
-                return fail("unknown key '" + word + "'");
+                return fail("unknown key " + QuoteWord(word));
             }
         }
         seenTick = true;
@@ -113,16 +144,14 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
 }
 
 std::optional<DemoScript> DemoScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const plat::FileRead file = plat::ReadRegularFile(path, MaxScriptBytes);
+    if (!file.ok) {
         if (error) {
-            *error = "cannot read " + path;
+            *error = "cannot read " + path + ": " + file.error;
         }
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(file.bytes, path, error);
 }
 
 std::optional<std::string> DemoScript::NextName() {

@@ -1,5 +1,6 @@
 // The executable, headless: start-up, the automation options and their errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QJsonArray>
@@ -62,22 +63,38 @@ TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
         std::ofstream(dir + "trailing.txt") << "# mission: 7abc\nM\n";
         std::ofstream(dir + "rank.txt") << "# rank0: 50 8 AAA\nM\n";  // the name is quoted
     }
+    {
+        // A binary file: a megabyte-long first word full of control bytes.
+        std::ofstream binary(dir + "binary.txt", std::ios::binary);
+        for (int i = 0; i < (1 << 20); ++i) {
+            binary << static_cast<char>(i % 2 == 0 ? '\x1b' : '\x9b');
+        }
+    }
+    std::filesystem::create_directory(dir + "folder");
+    ASSERT_EQ(::mkfifo((dir + "fifo").c_str(), 0600), 0);  // no writer
+    auto play = [&dir](const std::string& name) {
+        return QStringList{"--play",
+                           QString::fromStdString(name.starts_with('/') ? name : dir + name),
+                           "--ticks", "1"};
+    };
     const std::vector<QStringList> cases = {
-        {"--bogus"},
-        {"--ticks"},
-        {"--ticks", "ten"},
-        {"--play", QString::fromStdString(dir + "missing.txt"), "--ticks", "1"},
-        {"--play", QString::fromStdString(dir + "bad.txt"), "--ticks", "1"},
-        {"--play", QString::fromStdString(dir + "wrapped.txt"), "--ticks", "1"},
-        {"--play", QString::fromStdString(dir + "trailing.txt"), "--ticks", "1"},
-        {"--timedemo", QString::fromStdString(dir + "rank.txt")},
+        {"--bogus"},          {"--ticks"},
+        {"--ticks", "ten"},   play("missing.txt"),
+        play("bad.txt"),      play("wrapped.txt"),
+        play("trailing.txt"), {"--timedemo", QString::fromStdString(dir + "rank.txt")},
+        play("binary.txt"),   play("folder"),
+        play("fifo"),         play("/dev/zero"),
     };
     for (const QStringList& args : cases) {
-        const auto r = RunGame(args);
+        const auto r = RunGame(args, 30000);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         const QByteArray err = r.stdErr.trimmed();
         EXPECT_FALSE(err.isEmpty());
         EXPECT_EQ(err.count('\n'), 0) << err.toStdString();
+        EXPECT_LT(err.size(), 300) << err.left(300).toStdString();
+        for (const char c : err) {
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "control or binary byte " << int(c);
+        }
     }
 }
 

@@ -2,6 +2,13 @@
 #include "game/demo_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -69,6 +76,64 @@ TEST(DemoScript, ErrorsNameTheLine) {
         EXPECT_FALSE(DemoScript::Parse(c.text, "demo", &error)) << c.text;
         EXPECT_EQ(error, c.expected);
     }
+}
+
+TEST(DemoScript, UnknownWordsAreQuotedShortAndEscaped) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::string(100000, 'A') + "\n",
+         "demo:1: unknown key '" + std::string(40, 'A') + "...' (100000 bytes)"},
+        {std::string("M \x01\x7F\xFF\x00x\x1B[2J\n", 12),
+         "demo:1: unknown key '\\x01\\x7F\\xFF\\x00x\\x1B[2J'"},
+        {"it's\\\n", "demo:1: unknown key 'it\\'s\\\\'"},
+        {"Up *" + std::string(60, '9') + "\n",
+         "demo:1: bad repeat count '*" + std::string(39, '9') + "...' (61 bytes)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DemoScript::Parse(c.text, "demo", &error));
+        EXPECT_EQ(error, c.expected);
+    }
+}
+
+TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/orvalis-script-XXXXXX";
+    const fs::path dir = ::mkdtemp(tmpl);
+    std::ofstream(dir / "ok.txt") << "M\n*3\n";
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // no writer: opening must not block
+    fs::create_symlink("/dev/zero", dir / "zero");
+    {
+        std::ofstream big(dir / "big.txt");
+        big.seekp((std::streamoff{16} << 20) + 1);
+        big << "M";
+    }
+    struct Case {
+        fs::path path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir / "missing.txt", "No such file or directory"},
+        {dir / "folder", "Is a directory"},
+        {dir / "fifo", "not a regular file"},
+        {dir / "zero", "not a regular file"},
+        {dir / "big.txt", "too large"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DemoScript::Load(c.path.string(), &error)) << c.path;
+        EXPECT_EQ(error.rfind("cannot read " + c.path.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    const auto ok = DemoScript::Load((dir / "ok.txt").string(), &error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->TickCount(), 4u);
+    fs::remove_all(dir);
 }
 
 TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {
