@@ -223,11 +223,15 @@ class Game {
 
     // ---- Mission flow, scenes and the completion record
     void LoadScenePicture(uint8_t n);
+    void WriteBonusCopy(uint8_t n);  // Omake/Image<n>.bmp from SceneBitmap
     void WriteCompletionRecord();
     // The continue countdown's digit for an OutroCounter above 20.
     static int CountdownDigit(uint8_t outroCounter);
     // The pans keep their last source rectangle once they have run out.
     plat::TRect ScenePanRect;
+    // A bonus copy that cannot be written is reported the first time only: the next pictures
+    // would fail for the same reason.
+    bool BonusCopyFailureReported = false;
 
     // ---- Title screen and options
     // The rank a ranking row shows: the promotion rules applied to the row's mission and points,

@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "game/canvas.h"
 #include "game/game.h"
 #include "game/scene_file.h"
 #include "platform/bitmap_file.h"
+#include "platform/file_read.h"
 
 namespace orv {
 
@@ -82,15 +81,6 @@ constexpr Caption Captions[] = {
     {1, 600, 699, 50, 400, "新たにコトミ銀河王国の建国が宣言されたのであった。"},
     {1, 700, 749, 300, 400, "おわり"},
 };
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -182,38 +172,55 @@ void Game::LoadScenePicture(uint8_t n) {
     const std::string number = std::to_string(n);
     const std::string path = DataDir + "VC" + number + ".kbe";
 
-    std::vector<uint8_t> bytes;
-    std::string error;
+    // Only a regular file of a sane size is read: a folder, a FIFO or a device in its place
+    // would throw, block or never end.
+    plat::FileRead file = plat::ReadRegularFile(path, MaxScenePictureBytes);
+    std::string error = file.error;
     bool loaded = false;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < 2) {
-        error = "cannot read " + path;
-    } else {
-        const uint8_t onDisk = bytes[0];
-        bytes[0] = 'B';
-        loaded = plat::LoadBitmapBytes(bytes, res.SceneBitmap, &error);
+    if (file.ok) {
+        std::string& bytes = file.bytes;
+        const uint8_t onDisk = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
+        if (!bytes.empty()) {
+            bytes[0] = 'B';
+        }
+        loaded =
+            plat::LoadBitmapBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                  res.SceneBitmap, &error);
         if (loaded && onDisk != SceneFileMarker) {
             // A plain picture in the data folder gets its disguise back, as after every load.
-            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            std::fstream disk(path, std::ios::binary | std::ios::in | std::ios::out);
             const char marker = static_cast<char>(SceneFileMarker);
-            if (file) {
-                file.write(&marker, 1);
+            if (disk) {
+                disk.write(&marker, 1);
             }
         }
     }
     if (!loaded) {
         // The scene then plays on black with its captions.
-        std::fprintf(stderr, "Story picture %s: %s\n", number.c_str(), error.c_str());
+        std::fprintf(stderr, "orvalis: story picture %s not shown: %s\n", path.c_str(),
+                     error.c_str());
     } else {
-        const fs::path folder = fs::path(UserDir + "Omake");
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        const std::string copy = UserDir + "Omake/Image" + number + ".bmp";
-        std::string copyError;
-        if (!plat::SaveBitmapFile(copy, res.SceneBitmap, &copyError)) {
-            std::fprintf(stderr, "Bonus picture not written: %s\n", copyError.c_str());
-        }
+        WriteBonusCopy(n);
     }
     SetTimerEnabled(true);
+}
+
+void Game::WriteBonusCopy(uint8_t n) {
+    const std::string folder = UserDir + "Omake";
+    const std::string copy = folder + "/Image" + std::to_string(n) + ".bmp";
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        // The copy could not be written either; the folder's own failure is the reason.
+        error = "cannot create " + folder + ": " + ec.message();
+    } else if (plat::ReplaceFileBytes(copy, plat::EncodeBitmap(res.SceneBitmap), &error)) {
+        return;
+    }
+    if (!BonusCopyFailureReported) {
+        BonusCopyFailureReported = true;
+        std::fprintf(stderr, "orvalis: bonus picture not written: %s\n", error.c_str());
+    }
 }
 
 void Game::WriteCompletionRecord() {
@@ -226,7 +233,7 @@ void Game::WriteCompletionRecord() {
     bytes[0] = static_cast<char>(SceneFileMarker);
     std::string error;
     if (!plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
-        std::fprintf(stderr, "Completion record not written: %s\n", error.c_str());
+        std::fprintf(stderr, "orvalis: completion record not written: %s\n", error.c_str());
     }
 }
 

@@ -1,12 +1,13 @@
 // The settings file: options read once at start-up and written once at close.
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "game/game.h"
+#include "game/scene_file.h"
 #include "game/settings_values.h"
+#include "platform/file_read.h"
 #include "platform/ini_profile.h"
 
 namespace orv {
@@ -79,8 +80,10 @@ void Game::ReadSettings() {
 void Game::CheckSceneFiles() {
     settings.ScenesPresent = 1;
     for (int n = 1; n <= 6; ++n) {
-        std::error_code ec;
-        if (!std::filesystem::exists(DataDir + "VC" + std::to_string(n) + ".kbe", ec)) {
+        // Present means readable as a picture would be read: a folder, a FIFO or a device in its
+        // place counts as missing.
+        const std::string path = DataDir + "VC" + std::to_string(n) + ".kbe";
+        if (!plat::CanReadRegularFile(path, MaxScenePictureBytes)) {
             settings.SceneSkip = 1;
             settings.ScenesPresent = 0;
         }

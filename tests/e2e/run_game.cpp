@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,10 +18,27 @@ std::string GameExe() {
 }
 
 RunResult RunGame(const QStringList& args, int timeoutMs) {
+    return RunGameAt(GameExe(), args, {}, timeoutMs);
+}
+
+std::string CopyGame() {
+    namespace fs = std::filesystem;
+    const std::string dir = TempDir();
+    fs::copy_file(GameExe(), dir + "orvalis");
+    fs::copy(fs::path(ORVALIS_BINARY_DIR) / "Data", dir + "Data", fs::copy_options::recursive);
+    return dir + "orvalis";
+}
+
+RunResult RunGameAt(const std::string& exe, const QStringList& args, const QStringList& extraEnv,
+                    int timeoutMs) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
+    for (const QString& entry : extraEnv) {
+        const qsizetype eq = entry.indexOf('=');
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
     // Without it Qt warns on stderr, which would mix with the game's own one-line errors.
     if (!env.contains("XDG_RUNTIME_DIR")) {
         const std::string runtime = "/tmp/orvalis-runtime-" + std::to_string(getuid());
@@ -34,7 +52,7 @@ RunResult RunGame(const QStringList& args, int timeoutMs) {
     if (!args.contains("--settings")) {
         all << "--settings" << QString::fromStdString(TempDir() + "orvalis.INI");
     }
-    p.start(QString::fromStdString(GameExe()), all);
+    p.start(QString::fromStdString(exe), all);
     RunResult r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

@@ -1,6 +1,9 @@
 // Story scenes (disguised pictures, pans, captions, leaving a scene) and the completion record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,7 @@
 #include "game/scene_file.h"
 #include "platform/bitmap_file.h"
 #include "support/fake_host.h"
+#include "support/locked_folder.h"
 #include "support/surfaces.h"
 
 namespace {
@@ -78,7 +82,7 @@ TEST_F(Scenes, PictureFileKeepsItsMarkerAndBonusCopyMatchesIt) {
     // The bonus folder is created and holds a plain copy; a second show rewrites it unchanged.
     const fs::path copy = Root() / "Omake" / "Image4.bmp";
     plat::Surface bonus;
-    ASSERT_TRUE(plat::LoadBitmapFile(copy.string(), bonus));
+    ASSERT_TRUE(plat::LoadBitmapFile(copy.string(), 16 << 20, bonus));
     EXPECT_TRUE(orvtest::SameSurface(bonus, plain));
     const std::vector<uint8_t> firstCopy = ReadBytes(copy);
     fs::remove(copy);
@@ -199,6 +203,89 @@ TEST_F(Scenes, MissingPictureShowsCaptionsOnBlackAndTheGameGoesOn) {
     EXPECT_EQ(g.GameState, orv::StateBattle);
 }
 
+// What may stand in the data folder in place of a story picture. Each plays its scene on black
+// with the captions, says why in one line, and the game goes on to close normally.
+TEST_F(Scenes, APictureThatCannotBeReadPlaysTheSceneOnBlackAndTheRunGoesOn) {
+    const fs::path file = fs::path(data.DataDir()) / "VC4.kbe";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* reason;  // "" where the decoder's own words are fine
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+        // No writer: a blocking open would hang the game here.
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a huge file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "K";
+             fs::resize_file(p, orv::MaxScenePictureBytes + 1);  // sparse: no disk used
+         },
+         "too large"},
+        {"an empty file", [](const fs::path& p) { std::ofstream{p}; }, ""},
+        {"one byte", [](const fs::path& p) { std::ofstream(p) << "K"; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        c.make(file);
+        g.res.SceneBitmap = plat::Surface(5, 5);
+        EnterScene(2);
+        g.s.FireInput = 0;
+        ::testing::internal::CaptureStderr();
+        for (int frame = 1; frame <= 30; ++frame) {
+            g.PlayScene();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(g.Timer1.Enabled);
+        EXPECT_EQ(g.res.SceneBitmap.Width(), 0);
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        // Black but for the caption of frame 30.
+        int elsewhere = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 632; ++x) {
+                elsewhere += g.res.Window.Pixel(x, y) != plat::clBlack;
+            }
+        }
+        EXPECT_EQ(elsewhere, 0);
+        EXPECT_EQ(FramesToLeave(1), 40);  // 30 + 11 * 40 >= 470
+        EXPECT_EQ(g.GameState, orv::StateBattle);
+    }
+    EXPECT_FALSE(fs::exists(Root() / "Omake" / "Image4.bmp"));
+    g.IniPath = data.Root() + "orvalis.INI";
+    g.FormClose();
+    EXPECT_TRUE(fs::is_regular_file(g.IniPath));
+}
+
+TEST_F(Scenes, ABonusCopyThatCannotBeWrittenSaysWhyOnce) {
+    orvtest::LockedFolder lock(Root());
+    if (lock.Writable()) {
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    }
+    // What the system says when the bonus folder is made there.
+    const std::string folder = data.Root() + "Omake";
+    ASSERT_NE(::mkdir(folder.c_str(), 0777), 0);
+    const std::string reason = std::strerror(errno);
+
+    ::testing::internal::CaptureStderr();
+    for (uint8_t missionNo : {2, 5}) {
+        EnterScene(missionNo);
+        g.s.FireInput = 1;
+        FramesToLeave(1);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(g.res.SceneBitmap.Width(), 0);
+    EXPECT_TRUE(g.Timer1.Enabled);
+    EXPECT_NE(err.find("bonus picture"), std::string::npos) << err;
+    EXPECT_NE(err.find(folder + ": " + reason), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported once: " << err;
+}
+
 // ---- Completion record
 
 plat::Surface ReadRecord(const fs::path& file) {
@@ -257,7 +344,13 @@ TEST_F(Scenes, CompletionRecordStopsAtTheFrameCountCap) {
 TEST_F(Scenes, CompletionRecordThatCannotBeWrittenLeavesNothingBehind) {
     orv::Game lost{host, data.Root() + "no-such-folder/"};
     lost.s.FrameCount = 5;
+    ::testing::internal::CaptureStderr();
     lost.WriteCompletionRecord();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("completion record not written"), std::string::npos) << err;
+    EXPECT_NE(err.find("no-such-folder/time.tim: No such file or directory"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     EXPECT_FALSE(fs::exists(Root() / "no-such-folder"));
     for (const auto& entry : fs::directory_iterator(Root())) {
         EXPECT_EQ(entry.path().filename(), "Data");

@@ -148,6 +148,52 @@ TEST_F(SettingsTest, AMissingScenePictureForcesSkipAndIsWrittenBack) {
     EXPECT_NE(ReadIni().find("[Skip]\nOn=True\n"), std::string::npos) << ReadIni();
 }
 
+TEST_F(SettingsTest, OnlyAReadableRegularScenePictureCountsAsPresent) {
+    const std::string file = root_ + "Data/VC5.kbe";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+        uint8_t present;
+    };
+    const Case cases[] = {
+        {"a small file", [](const std::string& p) { std::ofstream(p) << "x"; }, 1},
+        {"a link to a file",
+         [](const std::string& p) {
+             std::ofstream(p + ".real") << "x";
+             fs::create_symlink(p + ".real", p);
+         },
+         1},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, 0},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, 0},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         0},
+        {"a dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }, 0},
+        {"a huge file",
+         [](const std::string& p) {
+             std::ofstream(p) << "x";
+             fs::resize_file(p, std::uintmax_t{1} << 30);  // sparse
+         },
+         0},
+    };
+    WriteIni("[Skip]\nOn=False\n");
+    for (const Case& c : cases) {
+        fs::remove_all(file);
+        fs::remove_all(file + ".real");
+        c.make(file);
+        game_.settings.SceneSkip = 0;
+        ReadAll();
+        EXPECT_EQ(game_.settings.ScenesPresent, c.present) << c.what;
+        EXPECT_EQ(game_.settings.SceneSkip, 1 - c.present) << c.what;
+    }
+    if (geteuid() != 0) {  // root reads whatever the permission bits say
+        fs::remove_all(file);
+        std::ofstream(file) << "x";
+        fs::permissions(file, fs::perms::none);
+        ReadAll();
+        EXPECT_EQ(game_.settings.ScenesPresent, 0) << "unreadable";
+    }
+}
+
 TEST_F(SettingsTest, CloseWritesEverySectionInOrder) {
     ReadAll();
     host_.optionsAnswer = orv::OptionsDialogState{};
