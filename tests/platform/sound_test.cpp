@@ -1,9 +1,14 @@
-// Sound effects must never stop the game: missing, broken and real files all play or stay silent.
+// Sound effects must never stop the game: missing, broken, hostile and real files all play or
+// stay silent, at once, and quietly.
 #include "platform/sound.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "test_files.h"
@@ -24,26 +29,55 @@ void Put32(std::string& b, uint32_t v) {
     Put16(b, static_cast<uint16_t>(v >> 16));
 }
 
-// 8-bit mono PCM at 11025 Hz: a short square wave.
-std::string SmallWav() {
+// A PCM WAV file holding `present` bytes of a square wave while its headers promise `promised`
+// (the same unless the file is cut short).
+std::string Wav(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t promised,
+                std::optional<uint32_t> present = std::nullopt) {
     std::string data;
-    for (int i = 0; i < 1100; ++i) {
-        data += static_cast<char>((i / 20) % 2 == 0 ? 0xC0 : 0x40);
+    for (uint32_t i = 0; i < present.value_or(promised); ++i) {
+        data += static_cast<char>((i / 20) % 2 == 0 ? 0x60 : 0xA0);
     }
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
     std::string b = "RIFF";
-    Put32(b, static_cast<uint32_t>(36 + data.size()));
+    Put32(b, 36 + promised);
     b += "WAVEfmt ";
     Put32(b, 16);
     Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
-    Put32(b, 11025);
-    Put32(b, 11025);
-    Put16(b, 1);
-    Put16(b, 8);
+    Put16(b, channels);
+    Put32(b, rate);
+    Put32(b, rate * block);
+    Put16(b, block);
+    Put16(b, bits);
     b += "data";
-    Put32(b, static_cast<uint32_t>(data.size()));
+    Put32(b, promised);
     return b + data;
 }
+
+// 8-bit mono PCM at 11025 Hz, a tenth of a second.
+std::string SmallWav() {
+    return Wav(11025, 1, 8, 1100);
+}
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 TEST(SoundTest, MissingBrokenAndRealFilesDoNotCrash) {
     ScratchDir dir;
@@ -57,6 +91,100 @@ TEST(SoundTest, MissingBrokenAndRealFilesDoNotCrash) {
     player.Play(dir.File("missing.wav"));
     player.Stop();
     player.Stop();
+}
+
+// Whatever stands where a sound should be, playing it returns at once; only a plausible
+// sound is queued.
+TEST(SoundTest, ImplausibleAndHostileFilesPlayNothing) {
+    ScratchDir dir;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"8-bit mono, 11025 Hz", SmallWav(), true},
+        {"16-bit stereo, 44100 Hz", Wav(44100, 2, 16, 4000), true},
+        {"lowest rate", Wav(8000, 1, 8, 800), true},
+        {"highest rate", Wav(192000, 2, 16, 4000), true},
+        {"1 Hz", Wav(1, 1, 8, 6600), false},
+        {"7 Hz", Wav(7, 1, 8, 6600), false},
+        {"just below the lowest rate", Wav(7999, 1, 8, 800), false},
+        {"just above the highest rate", Wav(192001, 1, 8, 800), false},
+        {"3 channels", Wav(44100, 3, 16, 6000), false},
+        {"6 channels", Wav(44100, 6, 16, 6000), false},
+        {"cut after its header", Wav(11025, 1, 8, 1100, 0), false},
+        {"cut in the middle", Wav(11025, 1, 8, 1100, 500), true},
+        {"a minute at 8 kHz: far too long once converted", Wav(8000, 1, 8, 480000), false},
+        {"no WAV at all", "RIFF....WAVEjunk", false},
+        {"empty", "", false},
+    };
+    SoundPlayer player;
+    for (const Case& c : cases) {
+        WriteBytes(dir.File("snd.wav"), c.bytes);
+        EXPECT_EQ(player.Play(dir.File("snd.wav")) > 0, c.plays) << c.what;
+    }
+
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.File("folder.wav"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.wav").c_str(), 0600), 0);  // no writer: must not block
+    fs::create_symlink("/dev/zero", dir.File("zero.wav"));
+    WriteBytes(dir.File("huge.wav"), SmallWav());
+    fs::resize_file(dir.File("huge.wav"), std::uintmax_t{1} << 30);  // sparse
+    for (const char* name : {"folder.wav", "fifo.wav", "zero.wav", "huge.wav"}) {
+        EXPECT_EQ(player.Play(dir.File(name)), 0u) << name;
+    }
+}
+
+// Each cue looks at the file again: a sound that appears, changes or goes away while the game
+// runs is played as it is now.
+TEST(SoundTest, TheFileIsReadAsItIsWhenItsCuePlays) {
+    namespace fs = std::filesystem;
+    ScratchDir dir;
+    const std::string path = dir.File("snd7.wav");
+    SoundPlayer player;
+    EXPECT_EQ(player.Play(path), 0u) << "missing";
+    // 16-bit stereo at 44.1 kHz is queued as it is.
+    WriteBytes(path, Wav(44100, 2, 16, 400));
+    EXPECT_EQ(player.Play(path), 400u) << "there now";
+    EXPECT_EQ(player.Play(path), 400u) << "unchanged";
+    WriteBytes(path, Wav(44100, 2, 16, 800));
+    EXPECT_EQ(player.Play(path), 800u) << "rewritten in place";
+    WriteBytes(dir.File("new.wav"), Wav(44100, 2, 16, 1200));
+    fs::rename(dir.File("new.wav"), path);
+    EXPECT_EQ(player.Play(path), 1200u) << "replaced";
+    fs::remove(path);
+    EXPECT_EQ(player.Play(path), 0u) << "gone";
+    WriteBytes(path, Wav(44100, 2, 16, 400));
+    EXPECT_EQ(player.Play(path), 400u) << "back";
+}
+
+TEST(SoundTest, TheDeviceOpensWithTheFirstSoundThereIsToPlay) {
+    ScratchDir dir;
+    WriteBytes(dir.File("snd7.wav"), SmallWav());
+    SoundPlayer player;
+    player.Stop();
+    EXPECT_FALSE(player.HasDevice());
+    player.Play(dir.File("missing.wav"));
+    EXPECT_FALSE(player.HasDevice());
+    EXPECT_GT(player.Play(dir.File("snd7.wav")), 0u);
+    EXPECT_TRUE(player.HasDevice());
+}
+
+TEST(SoundTest, NoSoundCardPrintsNothing) {
+    ScratchDir dir;
+    WriteBytes(dir.File("snd7.wav"), SmallWav());
+    // ALSA with a card that is not there prints a dozen lines of its own unless silenced.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv card("ALSA_CARD", "orvalis-no-such-card");
+    ::testing::internal::CaptureStderr();
+    {
+        SoundPlayer player;
+        player.Play(dir.File("snd7.wav"));
+        player.Play(dir.File("snd7.wav"));
+        player.Stop();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(SoundTest, PlayersCanComeAndGo) {
