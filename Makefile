@@ -6,9 +6,11 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-# Debian packages the build, the tests and the game need.
+# Debian packages the build, the tests and the game need. The display tests start their own X
+# servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox.
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
-        fonts-ipafont-gothic googletest libgtest-dev libgmock-dev libbenchmark-dev
+        libx11-dev libxrandr-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
+        libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy

@@ -1,0 +1,64 @@
+// The display tests start their own X servers. This binary is also the child process that
+// switches a display (it must be a separate X client that can die), and, started again by the
+// platform layer, the guard that restores the display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/display_mode.h"
+
+namespace {
+
+// display_tests --switcher DISPLAY OP...: runs OPs as an X11 Qt program, one output line each.
+//   size        "size W H"                        (the primary display's size)
+//   set:W:H     "set W H 1|0"                     (SetDisplayMode's result)
+//   hold        "holding", then waits for a line on stdin
+// and then ends without putting anything back.
+int RunSwitcher(int argc, char** argv) {
+    std::string display = argv[2];
+    std::vector<std::string> qtArgs = {argv[0], "-platform", "xcb", "-display", display};
+    std::vector<char*> qtArgv;
+    for (std::string& a : qtArgs) {
+        qtArgv.push_back(a.data());
+    }
+    int qtArgc = static_cast<int>(qtArgv.size());
+    QGuiApplication app(qtArgc, qtArgv.data());
+    for (int i = 3; i < argc; ++i) {
+        const std::string op = argv[i];
+        int w = 0, h = 0;
+        if (op == "size") {
+            const plat::DisplaySize s = plat::PrimaryDisplaySize();
+            std::printf("size %d %d\n", s.Width, s.Height);
+        } else if (std::sscanf(op.c_str(), "set:%d:%d", &w, &h) == 2) {
+            std::printf("set %d %d %d\n", w, h, plat::SetDisplayMode(w, h) ? 1 : 0);
+        } else if (op == "hold") {
+            std::printf("holding\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const int status = plat::RunDisplayGuardIfAsked(argc, argv); status >= 0) {
+        return status;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--switcher") == 0) {
+        return RunSwitcher(argc, argv);
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
