@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/bitmap_file.h"
 #include "ui/fonts.h"
@@ -29,6 +31,13 @@ QColor ToQColor(plat::TColor c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// The client area of the normal window (an outer size of 640 x 480 with the frame), and the
+// display mode of the maximised one.
+constexpr int ClientWidth = 632;
+constexpr int ClientHeight = 453;
+constexpr int FullScreenWidth = 640;
+constexpr int FullScreenHeight = 480;
+
 }  // namespace
 
 TForm1::TForm1(Options options, const std::string& exePath)
@@ -41,7 +50,13 @@ TForm1::TForm1(Options options, const std::string& exePath)
            }()),
       game_(run_.game()) {
     setWindowTitle("Orvalis");
-    setFixedSize(632, 453);
+    // Common window managers (openbox, KWin, Mutter) offer maximise only to a window they may
+    // resize, so the frame may be resized: FormResize puts a normal window back to its size.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
+    const plat::DisplaySize screen = plat::PrimaryDisplaySize();
+    SavedScreenWidth = screen.Width;
+    SavedScreenHeight = screen.Height;
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -66,13 +81,18 @@ TForm1::TForm1(Options options, const std::string& exePath)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildPanels() {
+    // The panels are painted into the picture, so they scale with it.
+    panelHost_ = new QWidget(this);
+    panelHost_->setGeometry(0, 0, ClientWidth, ClientHeight);
+    panelHost_->hide();
+    picture_ = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
     struct Place {
         int x, y, w, h;
     };
     const Place places[4] = {
         {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(this);
+        auto* label = new QLabel(panelHost_);
         label->setGeometry(places[i].x, places[i].y, places[i].w, places[i].h);
         label->setAutoFillBackground(true);
         label->setFont(UiFont(12));
@@ -164,7 +184,40 @@ void TForm1::Terminate() {
 }
 
 QImage TForm1::ClientPicture() {
-    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ComposePicture();
+    return picture_.copy();
+}
+
+void TForm1::ComposePicture() {
+    const plat::Surface& w = game_.res.Window;
+    for (int y = 0; y < ClientHeight; ++y) {
+        std::memcpy(picture_.scanLine(y), w.Scanline(y), ClientWidth * sizeof(uint32_t));
+    }
+    QPainter p(&picture_);
+    for (QLabel* label : PanelLabels) {
+        if (label && label->isVisibleTo(panelHost_)) {
+            label->render(&p, label->pos(), QRegion(), QWidget::DrawWindowBackground);
+        }
+    }
+}
+
+plat::Placement TForm1::PicturePlacement() const {
+    // In device pixels, never below the screen's own scale: a normal window on a HiDPI screen
+    // fills its area; a bigger one shows the picture by a whole factor where one fits.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    return plat::FitPicture(ClientWidth, ClientHeight, device.width(), device.height(), ratio);
+}
+
+bool TForm1::PictureAt(QPointF clientPos, QPoint* picturePos) const {
+    const qreal ratio = devicePixelRatioF();
+    plat::TPoint p;
+    const bool inside =
+        plat::ClientToPicture(PicturePlacement(), ClientWidth, ClientHeight,
+                              static_cast<int32_t>(std::floor(clientPos.x() * ratio)),
+                              static_cast<int32_t>(std::floor(clientPos.y() * ratio)), &p);
+    *picturePos = QPoint(p.X, p.Y);
+    return inside;
 }
 
 bool TForm1::WriteScreenshot() {
@@ -307,11 +360,56 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
 // ---- Events
 
 void TForm1::paintEvent(QPaintEvent*) {
-    const plat::Surface& w = game_.res.Window;
-    const QImage picture(reinterpret_cast<const uchar*>(w.Bits()), w.Width(), w.Height(),
-                         w.Width() * 4, QImage::Format_RGB32);
+    ComposePicture();
+    // Scaled here, by nearest neighbour, to the device pixels of the client area, so the
+    // painter only copies: crisp at any size and on any screen scale.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    if (presented_.size() != device) {
+        presented_ = QImage(device, QImage::Format_RGB32);
+    }
+    presented_.setDevicePixelRatio(ratio);
+    plat::PresentScaled(
+        plat::PixelView{reinterpret_cast<const uint32_t*>(picture_.constBits()), ClientWidth,
+                        ClientHeight, static_cast<int32_t>(picture_.bytesPerLine() / 4)},
+        PicturePlacement(),
+        plat::PixelBuffer{reinterpret_cast<uint32_t*>(presented_.bits()), device.width(),
+                          device.height(), static_cast<int32_t>(presented_.bytesPerLine() / 4)});
     QPainter p(this);
-    p.drawImage(rect(), picture);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), presented_);
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TForm1::FormResize() {
+    if (!isVisible()) {
+        return;  // not shown yet: the first show comes here again
+    }
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        return;
+    }
+    if (state & Qt::WindowFullScreen) {
+        // A window manager's full screen: the picture scales, the display stays as it is.
+        return;
+    }
+    if (state & Qt::WindowMaximized) {
+        sizeAskedFrom_ = QSize();
+        SetDisplayMode(FullScreenWidth, FullScreenHeight);
+        return;
+    }
+    SetDisplayMode(SavedScreenWidth, SavedScreenHeight);
+    // The normal window has one size. Asked once for each size it is given, so a window
+    // manager that keeps its own size (a tiling one) is not asked again and again.
+    if (size() == QSize(ClientWidth, ClientHeight)) {
+        sizeAskedFrom_ = QSize();
+    } else if (size() != sizeAskedFrom_) {
+        sizeAskedFrom_ = size();
+        resize(ClientWidth, ClientHeight);
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
@@ -365,9 +463,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 void TForm1::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::WindowStateChange && isMinimized()) {
-        game_.AppMinimize();
-        Present(false);
+    if (e->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            game_.AppMinimize();
+            Present(false);
+        }
+        FormResize();
     }
     QWidget::changeEvent(e);
 }

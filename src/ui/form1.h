@@ -2,14 +2,18 @@
 // The main window: a thin view over a run of the game. It shows the game's window picture and
 // panels, feeds it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/game.h"
 #include "game/game_run.h"
+#include "platform/display_mode.h"
 #include "platform/key_latch.h"
+#include "platform/present.h"
 #include "platform/sound.h"
 #include "ui/options.h"
 
@@ -41,8 +45,11 @@ class TForm1 : public QWidget, public orv::Host {
     void Terminate();
     // --timedemo: every tick of the script as fast as possible, then the summary line.
     void RunTimedemo();
-    // The client picture, panels included.
+    // The client picture, panels included, as the game draws it: 632 x 453.
     QImage ClientPicture();
+    // Where a client position (logical pixels) falls on that picture; false on the black
+    // around a scaled picture (the point is then the nearest picture pixel).
+    bool PictureAt(QPointF clientPos, QPoint* picturePos) const;
     int ExitStatus() const;
 
     // Host
@@ -67,8 +74,17 @@ class TForm1 : public QWidget, public orv::Host {
     QTimer Timer1;
     TForm2* Splash() { return form2_.get(); }
 
+    // The screen size at window creation; the normal window gives the display back this size.
+    int32_t SavedScreenWidth = 0;
+    int32_t SavedScreenHeight = 0;
+    // Runs on every size or state change of the window.
+    void FormResize();
+    // The display-mode switch FormResize asks (the platform's; tests watch the requests).
+    std::function<bool(int32_t, int32_t)> SetDisplayMode = plat::SetDisplayMode;
+
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -80,6 +96,8 @@ class TForm1 : public QWidget, public orv::Host {
   private:
     void BuildMenu();
     void BuildPanels();
+    void ComposePicture();
+    plat::Placement PicturePlacement() const;
     void SyncMenu();
     bool WriteScreenshot();
 
@@ -90,6 +108,10 @@ class TForm1 : public QWidget, public orv::Host {
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
+    QWidget* panelHost_ = nullptr;   // holds the panels, never shown: they are painted
+    QImage picture_;                 // the game picture with the panels
+    QImage presented_;               // the client area in device pixels
+    QSize sizeAskedFrom_;            // the size the window had when it was last put back
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;
     bool closed_ = false;

@@ -125,14 +125,23 @@ void Stop(pid_t& pid) {
     pid = -1;
 }
 
+// Windows come and go while a test looks at them (the splash, a closing game): an error about
+// one that has gone is an empty answer, not the end of the test program.
+int IgnoreError(::Display*, XErrorEvent*) {
+    return 0;
+}
+
 struct Connection {
-    explicit Connection(const std::string& name) : d(XOpenDisplay(name.c_str())) {}
+    explicit Connection(const std::string& name) {
+        XSetErrorHandler(IgnoreError);
+        d = XOpenDisplay(name.c_str());
+    }
     ~Connection() {
         if (d) {
             XCloseDisplay(d);
         }
     }
-    ::Display* d;
+    ::Display* d = nullptr;
 };
 
 Atom AtomOf(::Display* d, const char* name) {
@@ -330,7 +339,7 @@ std::pair<int, int> ScreenSize(const std::string& display) {
     return {DisplayWidth(c.d, s), DisplayHeight(c.d, s)};
 }
 
-unsigned long FindClientWindow(const std::string& display, pid_t pid) {
+unsigned long FindClientWindow(const std::string& display, pid_t pid, const std::string& title) {
     Connection c(display);
     if (!c.d) {
         return 0;
@@ -338,7 +347,12 @@ unsigned long FindClientWindow(const std::string& display, pid_t pid) {
     for (const unsigned long w :
          Property(c.d, DefaultRootWindow(c.d), "_NET_CLIENT_LIST", XA_WINDOW)) {
         const auto owner = Property(c.d, w, "_NET_WM_PID", XA_CARDINAL);
-        if (!owner.empty() && static_cast<pid_t>(owner[0]) == pid) {
+        char* name = nullptr;
+        const bool named = XFetchName(c.d, w, &name) && name && title == name;
+        if (name) {
+            XFree(name);
+        }
+        if (named && !owner.empty() && static_cast<pid_t>(owner[0]) == pid) {
             return w;
         }
     }

@@ -49,8 +49,8 @@ struct ScreenShot {
 };
 
 std::pair<int, int> ScreenSize(const std::string& display);
-// The top-level client window whose _NET_WM_PID is pid; 0 when there is none (yet).
-unsigned long FindClientWindow(const std::string& display, pid_t pid);
+// The managed window of process pid with this title; 0 when there is none (yet).
+unsigned long FindClientWindow(const std::string& display, pid_t pid, const std::string& title);
 // Client area on the root window.
 std::optional<WindowGeometry> ClientGeometry(const std::string& display, unsigned long window);
 // _NET_WM_STATE atoms' short names: "MAXIMIZED_VERT", "HIDDEN", ...

@@ -42,7 +42,8 @@ class Form1Test : public ::testing::Test {
 TEST_F(Form1Test, WindowHasItsCaptionSizeAndPanels) {
     EXPECT_EQ(form->windowTitle(), "Orvalis");
     EXPECT_EQ(form->size(), QSize(632, 453));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->minimumSize(), QSize(632, 453));
+    EXPECT_NE(form->maximumSize(), form->minimumSize());  // else no maximise is offered
     const QRect places[4] = {
         {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
     for (int i = 0; i < 4; ++i) {
