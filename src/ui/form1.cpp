@@ -456,6 +456,11 @@ void TForm1::closeEvent(QCloseEvent* e) {
         exitStatus_ = 1;
     }
     run_.Close();
+    // Last step of the close: a maximised window goes back to normal, which gives the display
+    // back the resolution it had at start-up.
+    if (windowState() & Qt::WindowMaximized) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    }
     closed_ = true;
     Timer1.stop();
     form2_.reset();

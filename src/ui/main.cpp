@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_mode.h"
 #include "platform/termination.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/options.h"
 
 int main(int argc, char** argv) {
+    // This program started again as the guard of a switched display (see display_mode.h).
+    if (const int status = plat::RunDisplayGuardIfAsked(argc, argv); status >= 0) {
+        return status;
+    }
     // Before the application object, which needs a display.
     if (const auto text = orvui::HelpOrVersion(argc, argv)) {
         std::fputs(text->c_str(), stdout);

@@ -180,7 +180,7 @@ TEST_F(XorgWindow, AMaximisedWindowMinimisedAndRestoredComesBackMaximisedAt640x4
 // --ticks ends the run as a normal close (no question asked): the close itself puts the window
 // back to normal, so the desktop is at its own resolution the moment the program has ended.
 TEST_F(XorgWindow, CloseWhileMaximisedLeavesTheStartModeAfterExit) {
-    GameProcess game(Display(), {"--ticks", "250"});
+    GameProcess game(Display(), {"--ticks", "150"});
     const unsigned long w = game.Window();
     ASSERT_NE(w, 0u) << game.Diagnose();
     Maximise(w);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/file_read.h"
 #include "support/fake_host.h"
 #include "ui/form1.h"
 
@@ -92,6 +93,24 @@ TEST_F(WindowSizeTest, MaximiseMinimiseAndRestoreAskForTheirModes) {
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(IsStartMode(asked.front()));
     EXPECT_EQ(form->size(), QSize(632, 453));
+}
+
+TEST_F(WindowSizeTest, ClosingAMaximisedWindowPutsItBackToNormalAfterTheSettings) {
+    form->showMaximized();
+    Take();
+    const std::string ini = settings.Root() + "orvalis.INI";
+    std::vector<bool> settingsThere;
+    form->SetDisplayMode = [&](int32_t w, int32_t h) {
+        requests.push_back({w, h, form->size()});
+        settingsThere.push_back(plat::IsRegularFile(ini));
+        return true;
+    };
+    form->CloseNow();
+    const auto asked = Take();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(IsStartMode(asked.front()));
+    EXPECT_TRUE(settingsThere.front()) << "the settings are written first";
+    EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(WindowSizeTest, BiggerClientAreaShowsThePictureCentredOnBlack) {
