@@ -6,6 +6,8 @@
 //      field and the side panel to the window; printed with the ratio frame / floor
 //   4. start-up to the first title frame (sprites and star layers included)
 //   5. heap allocations per steady combat frame (a counting allocator in this binary)
+//   6. putting the 632 x 453 window picture on the screen, as it is and scaled into a
+//      maximised 1920 x 1080 window (present_bench.cpp)
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -278,6 +280,15 @@ int main(int argc, char** argv) {
     std::printf("  4. start-up to the first title frame:          %8.1f ms\n", startup / 1000.0);
     std::printf("  5. heap allocations per combat frame: %.2f with drawing, %.2f logic alone\n",
                 Find(reporter.allocs, "BM_CombatFrame"), Find(reporter.allocs, "BM_CombatLogic"));
+    const double unscaled = Find(reporter.microseconds, "BM_PresentUnscaled");
+    const double scaled = Find(reporter.microseconds, "BM_PresentScaled1080p");
+    std::printf(
+        "  6. presenting the picture: unscaled %.1f us, 2x in 1920 x 1080 %.1f us, "
+        "1.5x (HiDPI) %.1f us, 2.38x %.1f us\n"
+        "     combat frame + presentation: %.1f us unscaled, %.1f us maximised (+%.0f%%)\n",
+        unscaled, scaled, Find(reporter.microseconds, "BM_PresentHiDpi150"),
+        Find(reporter.microseconds, "BM_PresentFill1080p"), frame + unscaled, frame + scaled,
+        frame + unscaled > 0 ? 100.0 * (scaled - unscaled) / (frame + unscaled) : 0.0);
     benchmark::Shutdown();
     return 0;
 }

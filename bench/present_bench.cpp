@@ -18,11 +18,13 @@ void RunPresent(benchmark::State& state, int areaWidth, int areaHeight, double m
             picture.Scanline(y)[x] = static_cast<uint32_t>(rng.Next(0x1000000));
         }
     }
-    std::vector<uint32_t> target(static_cast<size_t>(areaWidth) * areaHeight);
+    // The window keeps the black around the picture and repaints only the picture each tick.
     const plat::Placement placed = plat::FitPicture(632, 453, areaWidth, areaHeight, minFactor);
+    std::vector<uint32_t> target(static_cast<size_t>(placed.Width) * placed.Height);
     for (auto _ : state) {
-        plat::PresentScaled(plat::ViewOf(picture), placed,
-                            plat::PixelBuffer{target.data(), areaWidth, areaHeight, areaWidth});
+        plat::PresentScaled(
+            plat::ViewOf(picture), plat::Placement{0, 0, placed.Width, placed.Height},
+            plat::PixelBuffer{target.data(), placed.Width, placed.Height, placed.Width});
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

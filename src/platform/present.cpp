@@ -1,6 +1,7 @@
 #include "platform/present.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace plat {
@@ -35,6 +36,20 @@ struct Sampler {
         }
     }
 };
+
+// Whole factors the window meets most (a maximised window, HiDPI 2), in loops tight enough to
+// vectorise.
+template <int K>
+void Repeat(const uint32_t* in, int32_t count, uint32_t* out) {
+    for (int32_t x = 0; x < count; ++x) {
+        for (int i = 0; i < K; ++i) {
+            out[K * x + i] = in[x];
+        }
+    }
+}
+
+// Target widths up to this many columns sample through a table on the stack.
+constexpr int32_t MaxTableColumns = 8192;
 
 void FillBlack(uint32_t* row, int32_t count) {
     if (count > 0) {
@@ -106,21 +121,56 @@ void PresentScaled(PixelView picture, const Placement& placed, PixelBuffer targe
     if (!drawable) {
         return;
     }
+    // Which picture column each target column shows, worked out once for all rows.
+    const int32_t columns = right - left;
+    std::array<int32_t, MaxTableColumns> table;
+    const bool tabled = columns <= MaxTableColumns;
+    if (tabled) {
+        Sampler sx(picture.Width, placed.Width, left - placed.X);
+        for (int32_t i = 0; i < columns; ++i, sx.Next()) {
+            table[i] = sx.Index();
+        }
+    }
+    const int32_t whole =
+        placed.Width % picture.Width == 0 && left == placed.X && right == left + placed.Width
+            ? placed.Width / picture.Width
+            : 0;
     Sampler sy(picture.Height, placed.Height, top - placed.Y);
     int32_t lastSource = -1;
     for (int32_t y = top; y < bottom; ++y, sy.Next()) {
         uint32_t* out = row(y) + left;
         const int32_t source = sy.Index();
         if (source == lastSource) {
-            std::memcpy(out, row(y - 1) + left,
-                        static_cast<size_t>(right - left) * sizeof(uint32_t));
+            std::memcpy(out, row(y - 1) + left, static_cast<size_t>(columns) * sizeof(uint32_t));
             continue;
         }
         lastSource = source;
         const uint32_t* in = picture.Bits + static_cast<size_t>(source) * picture.Stride;
-        Sampler sx(picture.Width, placed.Width, left - placed.X);
-        for (int32_t x = left; x < right; ++x, sx.Next()) {
-            *out++ = in[sx.Index()];
+        switch (whole) {
+            case 1:
+                std::memcpy(out, in, static_cast<size_t>(columns) * sizeof(uint32_t));
+                break;
+            case 2:
+                Repeat<2>(in, picture.Width, out);
+                break;
+            case 3:
+                Repeat<3>(in, picture.Width, out);
+                break;
+            case 4:
+                Repeat<4>(in, picture.Width, out);
+                break;
+            default:
+                if (tabled) {
+                    for (int32_t i = 0; i < columns; ++i) {
+                        out[i] = in[table[i]];
+                    }
+                } else {
+                    Sampler sx(picture.Width, placed.Width, left - placed.X);
+                    for (int32_t i = 0; i < columns; ++i, sx.Next()) {
+                        out[i] = in[sx.Index()];
+                    }
+                }
+                break;
         }
     }
 }

@@ -266,10 +266,12 @@ void TForm1::Present(bool immediate) {
     if (cursor().shape() != shape) {
         setCursor(shape);
     }
+    // Only the picture changes from tick to tick, not the black around it.
+    const QRect changed = PictureRect().toAlignedRect();
     if (immediate) {
-        repaint();
+        repaint(changed);
     } else {
-        update();
+        update(changed);
     }
 }
 
@@ -361,22 +363,37 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
 
 void TForm1::paintEvent(QPaintEvent*) {
     ComposePicture();
-    // Scaled here, by nearest neighbour, to the device pixels of the client area, so the
-    // painter only copies: crisp at any size and on any screen scale.
-    const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(size()) * ratio).toSize();
+    // Scaled here, by nearest neighbour, to the device pixels it covers, so the painter only
+    // copies: crisp at any size and on any screen scale.
+    const plat::Placement placed = PicturePlacement();
+    const QSize device(placed.Width, placed.Height);
     if (presented_.size() != device) {
         presented_ = QImage(device, QImage::Format_RGB32);
     }
-    presented_.setDevicePixelRatio(ratio);
+    presented_.setDevicePixelRatio(devicePixelRatioF());
     plat::PresentScaled(
         plat::PixelView{reinterpret_cast<const uint32_t*>(picture_.constBits()), ClientWidth,
                         ClientHeight, static_cast<int32_t>(picture_.bytesPerLine() / 4)},
-        PicturePlacement(),
+        plat::Placement{0, 0, placed.Width, placed.Height},
         plat::PixelBuffer{reinterpret_cast<uint32_t*>(presented_.bits()), device.width(),
                           device.height(), static_cast<int32_t>(presented_.bytesPerLine() / 4)});
     QPainter p(this);
-    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), presented_);
+    const QRectF shown = PictureRect();
+    // The black around the picture; a tick repaints only the picture (see Present).
+    const QRectF all(QPointF(0, 0), QSizeF(size()));
+    p.fillRect(QRectF(all.left(), all.top(), all.width(), shown.top()), Qt::black);
+    p.fillRect(QRectF(all.left(), shown.bottom(), all.width(), all.bottom() - shown.bottom()),
+               Qt::black);
+    p.fillRect(QRectF(all.left(), shown.top(), shown.left(), shown.height()), Qt::black);
+    p.fillRect(QRectF(shown.right(), shown.top(), all.right() - shown.right(), shown.height()),
+               Qt::black);
+    p.drawImage(shown, presented_);
+}
+
+QRectF TForm1::PictureRect() const {
+    const plat::Placement placed = PicturePlacement();
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(placed.X / ratio, placed.Y / ratio, placed.Width / ratio, placed.Height / ratio);
 }
 
 void TForm1::resizeEvent(QResizeEvent* e) {

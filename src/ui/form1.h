@@ -97,7 +97,8 @@ class TForm1 : public QWidget, public orv::Host {
     void BuildMenu();
     void BuildPanels();
     void ComposePicture();
-    plat::Placement PicturePlacement() const;
+    plat::Placement PicturePlacement() const;  // in device pixels
+    QRectF PictureRect() const;                // the same in logical pixels
     void SyncMenu();
     bool WriteScreenshot();
 
@@ -110,7 +111,7 @@ class TForm1 : public QWidget, public orv::Host {
     std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
     QWidget* panelHost_ = nullptr;   // holds the panels, never shown: they are painted
     QImage picture_;                 // the game picture with the panels
-    QImage presented_;               // the client area in device pixels
+    QImage presented_;               // the picture as shown, in device pixels
     QSize sizeAskedFrom_;            // the size the window had when it was last put back
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;

@@ -68,14 +68,15 @@ TEST(PresentScaledTest, WholeFactorMakesSquareBlocksOnBlack) {
     }
 }
 
-TEST(PresentScaledTest, UnevenFactorsSampleWithoutBlendingAndMatchTheMouseMapping) {
+TEST(PresentScaledTest, EveryFactorSamplesWithoutBlendingAndMatchesTheMouseMapping) {
     struct Case {
         int pw, ph, areaW, areaH;
         double minFactor;
     };
     const Case cases[] = {
         {632, 453, 790, 566, 1.25}, {632, 453, 948, 680, 1.5}, {632, 453, 1920, 1080, 3.0},
-        {632, 453, 500, 400, 1.0},  {7, 5, 16, 13, 3.0},
+        {632, 453, 500, 400, 1.0},  {7, 5, 16, 13, 3.0},       {632, 453, 632, 453, 1.0},
+        {7, 5, 21, 15, 1.0},        {7, 5, 30, 22, 1.0},  // 3x and 4x
     };
     for (const Case& c : cases) {
         const Surface picture = Numbered(c.pw, c.ph);
