@@ -54,6 +54,9 @@ TForm1::TForm1(Options options, const std::string& exePath)
     // resize, so the frame may be resized: FormResize puts a normal window back to its size.
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
+    normalSizeTimer_.setSingleShot(true);
+    normalSizeTimer_.setInterval(30);
+    connect(&normalSizeTimer_, &QTimer::timeout, this, &TForm1::RestoreNormalSize);
     const plat::DisplaySize screen = plat::PrimaryDisplaySize();
     SavedScreenWidth = screen.Width;
     SavedScreenHeight = screen.Height;
@@ -419,14 +422,24 @@ void TForm1::FormResize() {
         return;
     }
     SetDisplayMode(SavedScreenWidth, SavedScreenHeight);
-    // The normal window has one size. Asked once for each size it is given, so a window
-    // manager that keeps its own size (a tiling one) is not asked again and again.
     if (size() == QSize(ClientWidth, ClientHeight)) {
         sizeAskedFrom_ = QSize();
-    } else if (size() != sizeAskedFrom_) {
-        sizeAskedFrom_ = size();
-        resize(ClientWidth, ClientHeight);
+    } else {
+        // A window manager may report a maximised size a moment before the maximised state:
+        // the size is put back once the two have settled.
+        normalSizeTimer_.start();
     }
+}
+
+void TForm1::RestoreNormalSize() {
+    // The normal window has one size. Asked once for each size it is given, so a window
+    // manager that keeps its own size (a tiling one) is not asked again and again.
+    if (!isVisible() || windowState() != Qt::WindowNoState ||
+        size() == QSize(ClientWidth, ClientHeight) || size() == sizeAskedFrom_) {
+        return;
+    }
+    sizeAskedFrom_ = size();
+    resize(ClientWidth, ClientHeight);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {

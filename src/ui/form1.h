@@ -97,6 +97,7 @@ class TForm1 : public QWidget, public orv::Host {
     void BuildMenu();
     void BuildPanels();
     void ComposePicture();
+    void RestoreNormalSize();
     plat::Placement PicturePlacement() const;  // in device pixels
     QRectF PictureRect() const;                // the same in logical pixels
     void SyncMenu();
@@ -113,6 +114,7 @@ class TForm1 : public QWidget, public orv::Host {
     QImage picture_;                 // the game picture with the panels
     QImage presented_;               // the picture as shown, in device pixels
     QSize sizeAskedFrom_;            // the size the window had when it was last put back
+    QTimer normalSizeTimer_;
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;
     bool closed_ = false;

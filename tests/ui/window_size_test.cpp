@@ -38,8 +38,9 @@ class WindowSizeTest : public ::testing::Test {
         form->show();
         QApplication::processEvents();
     }
+    // What was asked since the last look, once the window has settled.
     std::vector<Request> Take() {
-        QApplication::processEvents();
+        QTest::qWait(80);
         auto r = requests;
         requests.clear();
         return r;
@@ -69,7 +70,7 @@ TEST_F(WindowSizeTest, NormalWindowAsksForTheStartModeFirstThenTakesItsSizeBack)
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), (Request{screen.width(), screen.height(), QSize(700, 500)}));
     for (const Request& r : asked) {
-        EXPECT_TRUE(IsStartMode(r));  // the nested runs repeat the same request, nothing else
+        EXPECT_TRUE(IsStartMode(r));  // the run the resize raises repeats it, nothing else
     }
     EXPECT_EQ(form->size(), QSize(632, 453));
 }
