@@ -80,15 +80,17 @@ bool SendLine(int fd, const std::string& line) {
     return true;
 }
 
+// Ends a guard that can no longer be told anything. It is stopped before its socket closes,
+// which it would take for the end of this program and restore the display under it.
 void DropGuard(SwitchState& st) {
+    if (st.guardPid > 0) {
+        kill(st.guardPid, SIGKILL);
+        waitpid(st.guardPid, nullptr, 0);
+        st.guardPid = -1;
+    }
     if (st.guardSocket >= 0) {
         close(st.guardSocket);
         st.guardSocket = -1;
-    }
-    if (st.guardPid > 0) {
-        // Its socket is closed: it ends at once, so this wait is short.
-        waitpid(st.guardPid, nullptr, 0);
-        st.guardPid = -1;
     }
 }
 
@@ -97,7 +99,7 @@ bool GuardAlive(SwitchState& st) {
         return false;
     }
     if (waitpid(st.guardPid, nullptr, WNOHANG) == st.guardPid) {
-        st.guardPid = -1;
+        st.guardPid = -1;  // it has ended (and is reaped)
         DropGuard(st);
         return false;
     }

@@ -2,12 +2,15 @@
 // switches a display (it must be a separate X client that can die), and, started again by the
 // platform layer, the guard that restores the display.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -19,6 +22,7 @@ namespace {
 //   size        "size W H"                        (the primary display's size)
 //   set:W:H     "set W H 1|0"                     (SetDisplayMode's result)
 //   hold        "holding", then waits for a line on stdin
+//   end-guard   "guards ended: N" after killing this process's children (its display guard)
 // and then ends without putting anything back.
 int RunSwitcher(int argc, char** argv) {
     std::string display = argv[2];
@@ -37,6 +41,14 @@ int RunSwitcher(int argc, char** argv) {
             std::printf("size %d %d\n", s.Width, s.Height);
         } else if (std::sscanf(op.c_str(), "set:%d:%d", &w, &h) == 2) {
             std::printf("set %d %d %d\n", w, h, plat::SetDisplayMode(w, h) ? 1 : 0);
+        } else if (op == "end-guard") {
+            // The children of the main thread: the guard this process started.
+            std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+            int ended = 0;
+            for (pid_t child; children >> child;) {
+                ended += kill(child, SIGKILL) == 0;
+            }
+            std::printf("guards ended: %d\n", ended);
         } else if (op == "hold") {
             std::printf("holding\n");
             std::fflush(stdout);

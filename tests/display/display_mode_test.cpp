@@ -106,6 +106,16 @@ TEST_F(XorgDummy, GuardRestoresWhenTheProgramEndsWithoutRestoring) {
     EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
 }
 
+TEST_F(XorgDummy, AGuardThatDiedIsStartedAgainAtTheNextSwitch) {
+    Switcher s(Display(), {"set:640:480", "end-guard", "set:1024:768", "set:640:480", "hold"});
+    for (const char* line :
+         {"set 640 480 1", "guards ended: 1", "set 1024 768 1", "set 640 480 1", "holding"}) {
+        ASSERT_EQ(s.ReadLine(), line);
+    }
+    s.Kill();
+    EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
+}
+
 TEST_F(XorgDummy, GuardLeavesAModeSomebodyElseChoseSince) {
     Switcher s(Display(), {"set:640:480", "hold"});
     ASSERT_EQ(s.ReadLine(), "set 640 480 1");
