@@ -116,7 +116,10 @@ struct Session::Impl {
         };
         const RROutput primary = XRRGetOutputPrimary(display, root);
         if (primary == 0 || !take(primary)) {
-            for (int i = 0; i < resources->noutput && !take(resources->outputs[i]); ++i) {
+            for (int i = 0; i < resources->noutput; ++i) {
+                if (take(resources->outputs[i])) {
+                    break;
+                }
             }
         }
         if (!output || std::string(output->name).rfind("XWAYLAND", 0) == 0) {
