@@ -18,6 +18,14 @@
 
 namespace {
 
+bool IsZombie(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t end = text.rfind(')');  // the state follows the command name in brackets
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'Z';
+}
+
 // display_tests --switcher DISPLAY OP...: runs OPs as an X11 Qt program, one output line each.
 //   size        "size W H"                        (the primary display's size)
 //   set:W:H     "set W H 1|0"                     (SetDisplayMode's result)
@@ -46,7 +54,13 @@ int RunSwitcher(int argc, char** argv) {
             std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
             int ended = 0;
             for (pid_t child; children >> child;) {
-                ended += kill(child, SIGKILL) == 0;
+                if (kill(child, SIGKILL) == 0) {
+                    ++ended;
+                    // Gone for good (a zombie), left for the platform layer to reap.
+                    for (int i = 0; i < 200 && !IsZombie(child); ++i) {
+                        usleep(10000);
+                    }
+                }
             }
             std::printf("guards ended: %d\n", ended);
         } else if (op == "hold") {
