@@ -479,8 +479,9 @@ TEST_F(SpritesTest, PhotonPulsesGrowInSizeAndBrightness) {
     }
 }
 
-TEST_F(SpritesTest, InsigniaFitTheirTenPixelPitch) {
-    // The panel draws up to three of them 10 px apart; wider stripes would run together.
+TEST_F(SpritesTest, InsigniaFitTheirTenPixelPitchAboveTheTitleText) {
+    // The panel draws up to three of them 10 px apart; wider stripes would run together. The
+    // title screen writes the rank title from 10 px below their top edge.
     int halfCount = 0;
     int fullCount = 0;
     for (const std::string name : {"insi1.bmp", "insi2.bmp"}) {
@@ -488,15 +489,18 @@ TEST_F(SpritesTest, InsigniaFitTheirTenPixelPitch) {
         const Opaque opaque = OpaqueOf(Load(name), kBlack);
         int left = 16;
         int right = -1;
+        int bottom = -1;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 if (opaque[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
                     left = std::min(left, x);
                     right = std::max(right, x);
+                    bottom = std::max(bottom, y);
                 }
             }
         }
         EXPECT_LE(right - left + 1, 9);
+        EXPECT_LE(bottom, 8) << "a row free above the text";
         (name == std::string("insi1.bmp") ? halfCount : fullCount) = CountOpaque(opaque);
     }
     EXPECT_LT(halfCount, fullCount);

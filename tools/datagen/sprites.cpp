@@ -340,19 +340,22 @@ QImage LockSight() {
     return image;
 }
 
-// Rank insignia: a gold bar 8 px wide; the half stripe is its lower half. The panel sets them
-// 10 px apart, so two bars never touch.
+// Rank insignia: a small gold stripe, 7 px wide, in the top rows of the cell only; the half
+// stripe is its lower half. The title screen writes the rank title 10 px below the insignia's top
+// edge and the side panel writes it just above them, so rows 1..8 cover neither. The panel sets
+// them 10 px apart, which leaves 3 px between two stripes.
 QImage Insignia(bool full) {
     const QRgb rim = qRgb(150, 104, 44);
     const QRgb gold = qRgb(232, 184, 56);
     const QRgb shine = qRgb(255, 234, 140);
     QImage image = Blank(kMaskBlack);
-    const int top = full ? 2 : 8;
-    const int bottom = 13;
+    const int top = full ? 1 : 5;
+    const int bottom = 8;
+    const int right = 6;
     for (int y = top; y <= bottom; ++y) {
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x <= right; ++x) {
             QRgb colour = gold;
-            if (x == 0 || x == 7 || y == top || y == bottom) {
+            if (x == 0 || x == right || y == top || y == bottom) {
                 colour = rim;
             } else if (x == 1 || y == top + 1) {
                 colour = shine;
