@@ -180,6 +180,10 @@ void Game::MenuCursorStep(bool keysLive) {
 }
 
 void Game::StartNewGame(uint8_t mission) {
+    // A practice run (--mission, or a recording made with it) comes here without a title frame:
+    // leave the field as the title does, so the mission texts are written over the stars and
+    // not on the new surface's white brush.
+    res.FieldSurface.Brush = plat::BrushStyle::Clear;
     s.MissionNo = mission;
     s.Score = 0;
     SetupMission();
