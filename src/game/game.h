@@ -227,6 +227,8 @@ class Game {
     void WriteCompletionRecord();
     // The continue countdown's digit for an OutroCounter above 20.
     static int CountdownDigit(uint8_t outroCounter);
+    // The frame of the running scene from which the fire key ends it.
+    int32_t SceneExitFrame() const;
     // The pans keep their last source rectangle once they have run out.
     plat::TRect ScenePanRect;
     // A bonus copy that cannot be written is reported the first time only: the next pictures

@@ -149,8 +149,7 @@ void Game::PlayScene() {
         PaintBlack(f, 629, 483);
     }
 
-    const int32_t exitFrame = scene != nullptr ? scene->exitFrame : 0;
-    if (SceneFrame >= exitFrame && s.FireInput == 1) {
+    if (SceneFrame >= SceneExitFrame() && s.FireInput == 1) {
         GameState = ending ? StateTitle : StateBattle;
         SceneFrame = 0;
         for (int i = 0; i < 3; ++i) {
@@ -164,6 +163,11 @@ void Game::PlayScene() {
         }
     }
     res.Window.Draw(0, 0, f);
+}
+
+int32_t Game::SceneExitFrame() const {
+    const SceneInfo* scene = FindScene(s.MissionNo);
+    return scene != nullptr ? scene->exitFrame : 0;
 }
 
 void Game::LoadScenePicture(uint8_t n) {

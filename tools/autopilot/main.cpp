@@ -1,141 +1,92 @@
-// orvalis_autopilot: flies the game with a simple pilot and records what it pressed as a demo
-// script. Used to make the regression demos; a player's recording works the same way.
-//   orvalis_autopilot OUT.txt [--mission N] [--ticks N] [--until-won] [--no-fire] [--no-missiles]
+// orvalis_autopilot: flies the game and records what it pressed as a demo script. Used to make
+// the regression demos; a player's recording works the same way. The pilot lives in pilot.h.
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "autopilot/command_line.h"
+#include "autopilot/pilot.h"
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/null_host.h"
 
-namespace {
-
-using QuietHost = orv::NullHost;
-
-// Chooses the keys for the coming tick from what the pilot sees.
-class Pilot : public plat::KeySource {
-  public:
-    explicit Pilot(orv::Game& g) : g_(g) {}
-    bool fire = true;
-    bool missiles = true;
-
-    void Decide() {
-        held_ = 0;
-        ++tick_;
-        if (g_.GameState == orv::StateTitle) {
-            if (tick_ > 3) {
-                Hold(plat::Key::M);
-            }
-            return;
-        }
-        const orv::CombatState& s = g_.s;
-        int best = -1;
-        int32_t bestDistance = 0;
-        for (int i = 0; i < orv::EnemySlots; ++i) {
-            const orv::EnemyRecord& e = s.EnemyTable[i];
-            if (e.Active == 0 || i == orv::SlotTurret0 || i == orv::SlotTurret0 + 1) {
-                continue;
-            }
-            const int32_t d = orv::Game::Distance(s.ShipX, s.ShipY, e.X + 8, e.Y + 8);
-            if (best < 0 || d < bestDistance) {
-                best = i;
-                bestDistance = d;
-            }
-        }
-        if (best < 0) {
-            return;
-        }
-        const orv::EnemyRecord& e = s.EnemyTable[best];
-        const int32_t cx = best == orv::SlotBigShip ? e.X + 24 : e.X + 8;
-        const int32_t cy = best == orv::SlotBigShip ? e.Y + 48 : e.Y + 8;
-        const int32_t turn = orv::Game::TurnToward(cx, cy, s.ShipX, s.ShipY, s.Heading);
-        if (turn > 0) {
-            Hold(plat::Key::Right);
-        } else if (turn < 0) {
-            Hold(plat::Key::Left);
-        }
-        if (bestDistance > 500) {
-            Hold(plat::Key::Up);
-        } else if (bestDistance < 200) {
-            Hold(plat::Key::Down);
-        }
-        if (fire && bestDistance < 450) {
-            Hold(plat::Key::M);
-        }
-        if (missiles) {
-            Hold(plat::Key::N);
-        }
-    }
-    bool KeyState(plat::Key k) override { return (held_ >> static_cast<int>(k)) & 1u; }
-
-  private:
-    void Hold(plat::Key k) { held_ |= static_cast<uint16_t>(1u << static_cast<int>(k)); }
-    orv::Game& g_;
-    uint16_t held_ = 0;
-    uint64_t tick_ = 0;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: orvalis_autopilot OUT.txt [--mission N] [--ticks N] "
-                     "[--until-won] [--no-fire] [--no-missiles]\n");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto line = autopilot::ParseCommandLine(args, &error);
+    if (!line) {
+        std::fprintf(stderr, "orvalis_autopilot: %s\n%s", error.c_str(), autopilot::Usage);
         return 2;
     }
+    if (line->help) {
+        std::fputs(autopilot::Usage, stdout);
+        return 0;
+    }
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
     orv::RunOptions options;
     // Recordings replay with the built-in settings, whatever a player saved.
     options.exePath = QGuiApplication::applicationFilePath().toStdString();
     options.builtInSettings = true;
-    options.recordPath = argv[1];
+    options.recordPath = line->outPath;
     options.automated = true;
-    long ticks = 1000;
-    bool untilWon = false;
-    bool fire = true;
-    bool missiles = true;
-    for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--mission") && i + 1 < argc) {
-            options.mission = std::atoi(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--ticks") && i + 1 < argc) {
-            ticks = std::atol(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--until-won")) {
-            untilWon = true;
-        } else if (!std::strcmp(argv[i], "--no-fire")) {
-            fire = false;
-        } else if (!std::strcmp(argv[i], "--no-missiles")) {
-            missiles = false;
-        } else {
-            std::fprintf(stderr, "orvalis_autopilot: unknown option '%s'\n", argv[i]);
-            return 2;
-        }
-    }
-    QuietHost host;
+    options.mission = line->mission;
+    orv::NullHost host;
     orv::GameRun run(host, options);
+    orv::Game& game = run.game();
+    // A won game's completion record and bonus pictures are the player's files: the pilot's go
+    // to a folder of its own, removed at the end.
+    char folder[] = "/tmp/orvalis-autopilot-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("orvalis_autopilot: temporary folder");
+        return 1;
+    }
+    struct RemoveAtExit {
+        std::string path;
+        ~RemoveAtExit() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } removeFolder{folder};
+    game.UserDir = std::string(folder) + "/";
     if (!run.Start()) {
         return run.ExitStatus();
     }
-    orv::Game& game = run.game();
-    Pilot pilot(game);
-    pilot.fire = fire;
-    pilot.missiles = missiles;
-    for (long t = 0; t < ticks; ++t) {
+    autopilot::Pilot pilot(game, line->pilot);
+    if (!pilot.Prepare()) {
+        run.Close();
+        return 1;
+    }
+    autopilot::Goal goal(line->goal, line->mission > 0 ? line->mission : 1);
+    bool met = false;
+    int lowestShield = 100;  // over the battles flown
+    int shipsLost = 0;
+    for (long t = 0; t < line->ticks && !met; ++t) {
         pilot.Decide();
+        const int32_t shield = game.s.Shield;
         run.Tick(pilot);
-        if (untilWon && game.GameState == orv::StateBattle && game.s.MissionNo >= 1 &&
-            game.s.MissionNo <= 12 && game.s.MissionKills >= orv::KillsNeeded[game.s.MissionNo]) {
-            break;
+        if (game.GameState == orv::StateBattle) {
+            lowestShield = std::min<int>(lowestShield, game.s.Shield);
+            shipsLost += shield > -10 && game.s.Shield <= -10;
         }
+        met = goal.Met(game);
     }
     run.Close();
-    std::printf("%llu ticks, mission %d, kills %d, score %d, shield %d\n",
-                static_cast<unsigned long long>(run.Ticks()), game.s.MissionNo, game.s.MissionKills,
-                game.s.Score, game.s.Shield);
-    return run.ExitStatus();
+    std::printf(
+        "%llu ticks, mission %d, kills %d, score %d, shield %d, lowest shield %d, ships lost %d\n",
+        static_cast<unsigned long long>(run.Ticks()), game.s.MissionNo, game.s.MissionKills,
+        game.s.Score, game.s.Shield, lowestShield, shipsLost);
+    if (run.ExitStatus() != 0) {
+        return run.ExitStatus();
+    }
+    if (line->goal != autopilot::Goal::Kind::Ticks && !met) {
+        std::fprintf(stderr, "orvalis_autopilot: goal not met in %ld ticks\n", line->ticks);
+        return 1;
+    }
+    return 0;
 }
