@@ -256,6 +256,7 @@ class Game {
     void GameOverStep();
     void MissionCompleteStep();
     void ZoomIn();
+    static constexpr int ZoomStepMs = 12;  // how long each zoom step stays on the screen
     void PlayScene();
 
     // ---- Drawing helpers

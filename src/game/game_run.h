@@ -90,6 +90,12 @@ class GameRun {
       public:
         Dialogs(Host& outer, GameRun& run) : outer_(outer), run_(run) {}
         void Present(bool immediate) override { outer_.Present(immediate); }
+        // Only a person watching needs the pace; a script or a tick limit runs at full speed.
+        void HoldPicture(int ms) override {
+            if (!run_.options_.automated) {
+                outer_.HoldPicture(ms);
+            }
+        }
         void TimerChanged() override { outer_.TimerChanged(); }
         void PlaySound(const std::string& path) override { outer_.PlaySound(path); }
         void StopSound() override { outer_.StopSound(); }

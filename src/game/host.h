@@ -26,6 +26,9 @@ class Host {
     // The window picture, the panels, the menu or the cursor changed. immediate: show it now,
     // inside a blocking step (the zoom), instead of at the next paint.
     virtual void Present(bool immediate) = 0;
+    // Keeps the picture just presented on the screen for about ms milliseconds, counted from the
+    // previous hold when the holds follow each other: the pace of a blocking step (the zoom).
+    virtual void HoldPicture(int ms) = 0;
     // Timer1's enabled flag or interval changed.
     virtual void TimerChanged() = 0;
     virtual void PlaySound(const std::string& wavPath) = 0;

@@ -12,6 +12,7 @@ namespace orv {
 class NullHost : public Host {
   public:
     void Present(bool) override {}
+    void HoldPicture(int) override {}
     void TimerChanged() override {}
     void PlaySound(const std::string&) override {}
     void StopSound() override {}

@@ -99,7 +99,9 @@ void Game::MissionIntro() {
     }
 }
 void Game::ZoomIn() {
-    // Blocking: the game clock stands still while the field grows out of the centre.
+    // Blocking: the game clock stands still while the field grows out of the centre. The steps
+    // once followed each other as fast as the machine drew them; today that is a blink nobody
+    // sees, so each step is held for a moment (by the window only, when someone watches).
     SetTimerEnabled(false);
     const int steps = settings.LiteMode ? 16 : 32;
     const int grow = settings.LiteMode ? 14 : 7;
@@ -107,6 +109,7 @@ void Game::ZoomIn() {
         res.Window.StretchDraw({225 - grow * i, 225 - grow * i, 225 + grow * i, 225 + grow * i},
                                res.FieldSurface);
         host.Present(true);
+        host.HoldPicture(ZoomStepMs);
     }
     SetTimerEnabled(true);
 }

@@ -12,9 +12,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/bitmap_file.h"
 #include "ui/fonts.h"
@@ -37,6 +39,20 @@ constexpr int ClientWidth = 632;
 constexpr int ClientHeight = 453;
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
+
+// A shown window reaches the screen when the window system maps it, in its own time (a window
+// manager first decides where it goes); until then nothing painted into it is seen. Waits for
+// that, at most a moment, without taking the user's input.
+void WaitUntilExposed(QWidget& widget) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed()) &&
+           Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
 
 }  // namespace
 
@@ -72,6 +88,14 @@ TForm1::TForm1(Options options, const std::string& exePath)
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(game_.Timer1.Interval);
     connect(&Timer1, &QTimer::timeout, this, [this] {
+        // Someone watching sees the game from its first frame (the title's zoom): the clock
+        // starts once the window is on the screen.
+        if (!options_.run.automated && !onScreen_) {
+            onScreen_ = windowHandle() && windowHandle()->isExposed();
+            if (!onScreen_) {
+                return;
+            }
+        }
         if (game_.Timer1.Enabled) {
             RunTick();
         }
@@ -278,6 +302,16 @@ void TForm1::Present(bool immediate) {
     }
 }
 
+void TForm1::HoldPicture(int ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::milliseconds(ms);
+    const Clock::time_point now = Clock::now();
+    // Holds that follow each other keep a steady pace: the drawing between them counts towards
+    // the next one.
+    holdUntil_ = now - holdUntil_ < step ? holdUntil_ + step : now + step;
+    std::this_thread::sleep_until(holdUntil_);
+}
+
 void TForm1::TimerChanged() {
     if (Timer1.interval() != game_.Timer1.Interval) {
         Timer1.setInterval(game_.Timer1.Interval);
@@ -300,11 +334,12 @@ void TForm1::StopSound() {
 }
 
 void TForm1::ShowSplash() {
-    // Painted at once: start-up runs before the event loop would get to it.
+    // Painted at once, on the screen: start-up runs before the event loop would get to it. Each
+    // step of the bar then repaints it there (TForm2::SetProgress).
     form2_ = std::make_unique<TForm2>();
     form2_->show();
+    WaitUntilExposed(*form2_);
     form2_->repaint();
-    QApplication::processEvents();
 }
 
 void TForm1::SplashProgress(int position) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,7 @@ class TForm1 : public QWidget, public orv::Host {
 
     // Host
     void Present(bool immediate) override;
+    void HoldPicture(int ms) override;
     void TimerChanged() override;
     void PlaySound(const std::string& wavPath) override;
     void StopSound() override;
@@ -115,6 +117,8 @@ class TForm1 : public QWidget, public orv::Host {
     QImage presented_;               // the picture as shown, in device pixels
     QSize sizeAskedFrom_;            // the size the window had when it was last put back
     QTimer normalSizeTimer_;
+    std::chrono::steady_clock::time_point holdUntil_{};  // end of the latest HoldPicture
+    bool onScreen_ = false;                              // the window has been on the screen
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;
     bool closed_ = false;

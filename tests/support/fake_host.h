@@ -12,6 +12,7 @@ namespace orvtest {
 class FakeHost : public orv::Host {
   public:
     void Present(bool immediate) override { immediate ? ++immediatePresents : ++presents; }
+    void HoldPicture(int ms) override { holds.push_back(ms); }
     void TimerChanged() override { ++timerChanges; }
     void PlaySound(const std::string& path) override { sounds.push_back(path); }
     void StopSound() override { ++stops; }
@@ -58,6 +59,7 @@ class FakeHost : public orv::Host {
     bool quitAnswer = true;
     std::vector<std::string> sounds;
     std::vector<int> progress;
+    std::vector<int> holds;  // milliseconds of each HoldPicture
     std::vector<std::string> errors;
 };
 
