@@ -18,7 +18,7 @@ HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 ASAN_BUILD ?= build-asan
 SOAK_TICKS ?= 1000000
 
-.PHONY: deps configure build run test bench soak soak-build golden clean
+.PHONY: deps configure build run test bench soak soak-build golden demos clean
 
 deps:
 	@missing=""; for p in $(DEBS); do \
@@ -53,6 +53,21 @@ soak-build: deps
 # Rewrites the stored end states of the regression demos (after an intended change).
 golden: build
 	cd $(BUILD) && $(HEADLESS) ORVALIS_UPDATE_GOLDEN=1 ./tests/test_regression
+
+# Records the winning demos afresh with the autopilot (after a change to the game's rules), then
+# their end states.
+DEMOS := tests/regression/demos
+demos: build
+	@set -e; for m in 1 2 3 4 5 6 7 8 9 10 11 12; do \
+	  name=$$(printf 'mission%02d_won' $$m); \
+	  ./$(BUILD)/orvalis_autopilot $(BUILD)/$$name.txt --mission $$m --until-won; \
+	  { echo "# $$name, recorded by: orvalis_autopilot OUT --mission $$m --until-won"; \
+	    cat $(BUILD)/$$name.txt; } > $(DEMOS)/$$name.txt; \
+	done; \
+	./$(BUILD)/orvalis_autopilot $(BUILD)/full_game.txt --until-ending; \
+	{ echo "# full_game, recorded by: orvalis_autopilot OUT --until-ending"; \
+	  cat $(BUILD)/full_game.txt; } > $(DEMOS)/full_game.txt
+	$(MAKE) golden
 
 # The full-length soak: a million ticks.
 soak: soak-build

@@ -1,7 +1,9 @@
 // Short recorded games replayed headless; their end states must match the stored files.
 // ORVALIS_UPDATE_GOLDEN=1 (make golden) rewrites the stored files instead of comparing.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +18,20 @@ namespace fs = std::filesystem;
 
 const fs::path kDir = fs::path(ORVALIS_SOURCE_DIR) / "tests" / "regression";
 
+// How a played demo ended, besides its state.
+struct Played {
+    std::string state;  // the state dump
+    uint8_t gameState = 0;
+    uint8_t missionNo = 0;
+    std::string bestPilot;
+    bool completionRecord = false;  // the won game's record was written
+    int bonusPictures = 0;          // story pictures copied for the player
+};
+
 // Plays a demo to its end through the same run as the executable, headless. Without a settings
-// file it plays with the built-in settings unless the demo brings its own.
-std::string Play(const fs::path& demo, const std::string& settingsFile = "") {
+// file it plays with the built-in settings unless the demo brings its own. The player's files
+// (bonus pictures, completion record) go to a folder of the test's own.
+Played PlayDemo(const fs::path& demo, const std::string& settingsFile = "") {
     orvtest::FakeHost host;
     orv::RunOptions options;
     options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
@@ -27,15 +40,58 @@ std::string Play(const fs::path& demo, const std::string& settingsFile = "") {
     options.settingsPath = settingsFile;
     options.builtInSettings = settingsFile.empty();
     orv::GameRun run(host, options);
-    if (!run.Start()) {
+    char folder[] = "/tmp/orvalis-demo-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        ADD_FAILURE() << "no temporary folder";
+        return {};
+    }
+    orv::Game& game = run.game();
+    game.UserDir = std::string(folder) + "/";
+    Played played;
+    if (run.Start()) {
+        plat::KeyLatch unused;
+        for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
+            run.Tick(unused);
+        }
+        played.state = run.DumpState();
+        played.gameState = game.GameState;
+        played.missionNo = game.s.MissionNo;
+        played.bestPilot = game.RankNames.empty() ? "" : game.RankNames[0];
+        played.completionRecord = fs::exists(fs::path(folder) / "time.tim");
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(folder) / "Omake", ec)) {
+            played.bonusPictures += e.path().extension() == ".bmp";
+        }
+    } else {
         ADD_FAILURE() << "cannot start " << demo;
-        return "";
     }
-    plat::KeyLatch unused;
-    for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
-        run.Tick(unused);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return played;
+}
+
+std::string Play(const fs::path& demo, const std::string& settingsFile = "") {
+    return PlayDemo(demo, settingsFile).state;
+}
+
+// Demos named after what they show must still show it: "missionNN_won" wins mission NN (the game
+// moves on from it), "full_game" plays from the title through the ending back to the title.
+void ExpectTheOutcomeItsNamePromises(const std::string& name, const Played& p) {
+    int mission = 0;
+    if (std::sscanf(name.c_str(), "mission%d_won", &mission) == 1) {
+        if (mission < 12) {
+            EXPECT_EQ(p.missionNo, mission + 1) << name << ": mission " << mission << " not won";
+        } else {
+            EXPECT_EQ(p.gameState, orv::StateScene) << name << ": the ending does not play";
+            EXPECT_TRUE(p.completionRecord) << name;
+        }
     }
-    return run.DumpState();
+    if (name == "full_game") {
+        EXPECT_EQ(p.gameState, orv::StateTitle) << "not back on the title";
+        EXPECT_TRUE(p.completionRecord);
+        EXPECT_EQ(p.bonusPictures, 6) << "four story scenes and the ending's two pictures";
+        EXPECT_EQ(p.bestPilot, "PILOT") << "the won game leads the ranking";
+    }
 }
 
 std::string Read(const fs::path& p) {
@@ -65,10 +121,12 @@ class Regression : public ::testing::TestWithParam<std::string> {};
 TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
     const fs::path demo = kDir / "demos" / (GetParam() + ".txt");
     const fs::path expected = kDir / "expected" / (GetParam() + ".json");
-    const std::string first = Play(demo);
+    const Played played = PlayDemo(demo);
+    const std::string& first = played.state;
     const std::string second = Play(demo);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second) << "the same demo played twice differs";
+    ExpectTheOutcomeItsNamePromises(GetParam(), played);
     if (std::getenv("ORVALIS_UPDATE_GOLDEN")) {
         std::ofstream(expected, std::ios::binary | std::ios::trunc) << first;
         GTEST_SKIP() << "rewrote " << expected;
