@@ -1,7 +1,6 @@
 #include "autopilot/pilot.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "game/angles.h"
@@ -16,10 +15,6 @@ using plat::Key;
 constexpr uint16_t Bit(Key k) {
     return static_cast<uint16_t>(1u << static_cast<int>(k));
 }
-
-constexpr uint16_t TurnKeys = Bit(Key::Left) | Bit(Key::Right);
-constexpr uint16_t ThrottleKeys = Bit(Key::Up) | Bit(Key::Down);
-constexpr uint16_t TrimKeys = Bit(Key::KP4) | Bit(Key::KP6);
 
 // Scores of what a plan brings.
 constexpr double KillValue = 1000.0;
