@@ -9,7 +9,7 @@
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
-#include "x11/x_server.h"
+#include "x11/screen.h"
 
 namespace {
 
