@@ -1,21 +1,24 @@
 #include "platform/ini_profile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace plat {
 
 namespace {
 
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -36,40 +39,23 @@ bool SameName(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Reads the whole file; nullopt when it exists but cannot be read. A missing file is empty.
-std::optional<std::string> ReadFile(const std::string& file, bool* exists) {
-    std::error_code ec;
-    *exists = std::filesystem::exists(file, ec);
-    if (!*exists) {
-        return std::string();
+// The value as the classic reader gives it back, before the buffer cut.
+std::string_view ReadForm(std::string_view raw) {
+    std::string_view v = Trim(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
+    return v;
 }
 
-// Lines without their endings; CRLF and LF both end a line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
+IniValue Cut(std::string_view value, int bufferSize) {
+    IniValue result;
+    if (bufferSize > 1) {
+        // Like a fixed-size buffer: the value is cut to bufferSize - 1 bytes.
+        result.value.assign(value.substr(0, static_cast<size_t>(bufferSize - 1)));
     }
-    return lines;
+    result.found = !result.value.empty();
+    return result;
 }
 
 // "[Name]" gives Name; other lines give nothing.
@@ -85,7 +71,7 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 struct KeyLine {
     std::string_view key;
-    std::string_view value;
+    std::string_view value;  // untrimmed
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
@@ -97,105 +83,247 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     if (key.empty()) {
         return std::nullopt;
     }
-    return KeyLine{key, Trim(line.substr(eq + 1))};
+    return KeyLine{key, line.substr(eq + 1)};
 }
 
-// The header line of a section and the range [first, end) of the lines below it. Only the first
-// section of a name counts.
-struct SectionRange {
-    size_t header = 0;
-    size_t first = 0;
-    size_t end = 0;
+// One line of the text: [start, end) holds it with its ending, content is it without.
+struct Line {
+    size_t start;
+    size_t end;
+    std::string_view content;
 };
 
-std::optional<SectionRange> FindSection(const std::vector<std::string_view>& lines,
-                                        std::string_view section) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto name = SectionName(lines[i]);
-        if (!name || !SameName(*name, section)) {
-            continue;
+// Calls f for every line; CRLF and LF both end a line, a byte-order mark at the start is no
+// part of the first line's content. f returns false to stop.
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t newline = text.find('\n', pos);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        std::string_view content =
+            text.substr(pos, (newline == std::string_view::npos ? end : newline) - pos);
+        if (!content.empty() && content.back() == '\r') {
+            content.remove_suffix(1);
         }
-        size_t end = i + 1;
-        while (end < lines.size() && !SectionName(lines[end])) {
-            ++end;
+        if (pos == 0 && content.starts_with(Bom)) {
+            content.remove_prefix(Bom.size());
         }
-        return SectionRange{i, i + 1, end};
+        if (!f(Line{pos, end, content})) {
+            return;
+        }
+        pos = end;
     }
-    return std::nullopt;
 }
 
 }  // namespace
 
-IniValue ReadProfileString(const std::string& section, const std::string& key,
-                           const std::string& file, int bufferSize) {
-    IniValue result;
-    bool exists = false;
-    const std::optional<std::string> text = ReadFile(file, &exists);
-    if (!text || bufferSize <= 1) {
-        return result;
+bool IniFile::Load(const std::string& path, std::string* error) {
+    text_.clear();
+    edits_.clear();
+    loadedFile_ = false;
+    FileRead read = ReadRegularFile(path, MaxBytes);
+    if (read.ok) {
+        text_ = std::move(read.bytes);
+        loadedFile_ = true;
+        return true;
     }
-    const std::vector<std::string_view> lines = SplitLines(*text);
-    const auto range = FindSection(lines, section);
-    if (!range) {
-        return result;
+    if (read.missing) {
+        return true;
     }
-    for (size_t i = range->first; i < range->end; ++i) {
-        const auto entry = ParseKeyLine(lines[i]);
-        if (entry && SameName(entry->key, key)) {
-            // Like a fixed-size buffer: the value is cut to bufferSize - 1 bytes.
-            result.value.assign(entry->value.substr(0, static_cast<size_t>(bufferSize - 1)));
-            result.found = !result.value.empty();
-            return result;
+    if (error != nullptr) {
+        *error = read.error;
+    }
+    return false;
+}
+
+IniValue IniFile::Get(std::string_view section, std::string_view key, int bufferSize) const {
+    for (const Edit& e : edits_) {
+        if (SameName(e.section, section) && SameName(e.key, key)) {
+            return Cut(ReadForm(e.value), bufferSize);
         }
     }
-    return result;
+    std::optional<std::string_view> found;
+    bool inSection = false;
+    ForEachLine(text_, [&](const Line& line) {
+        if (const auto name = SectionName(line.content)) {
+            if (inSection) {
+                return false;  // only the first section of a name counts
+            }
+            inSection = SameName(*name, section);
+            return true;
+        }
+        if (inSection) {
+            const auto entry = ParseKeyLine(line.content);
+            if (entry && SameName(entry->key, key)) {
+                found = entry->value;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found ? Cut(ReadForm(*found), bufferSize) : IniValue{};
+}
+
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value,
+                  std::string* error) {
+    auto refuse = [error](const char* reason) {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return false;
+    };
+    const auto hasControl = [](std::string_view s) {
+        return std::any_of(s.begin(), s.end(), IsControl);
+    };
+    if (hasControl(section) || hasControl(key) || hasControl(value)) {
+        return refuse("holds a control character");
+    }
+    if (Trim(section).empty() || Trim(section) != section || section.find(']') != section.npos) {
+        return refuse("not a usable section name");
+    }
+    if (Trim(key).empty() || Trim(key) != key || key.find('=') != key.npos || key.front() == '[') {
+        return refuse("not a usable key name");
+    }
+    for (Edit& e : edits_) {
+        if (SameName(e.section, section) && SameName(e.key, key)) {
+            e.value = value;
+            return true;
+        }
+    }
+    edits_.push_back(Edit{std::string(section), std::string(key), std::string(value)});
+    return true;
+}
+
+std::string IniFile::Bytes() const {
+    if (edits_.empty()) {
+        return text_;
+    }
+    // Edits are grouped by section: the group of an edit is the index of the first edit of its
+    // section, and only the first section of that name in the file takes the group's keys.
+    std::vector<size_t> group(edits_.size());
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        group[i] = i;
+        for (size_t j = 0; j < i; ++j) {
+            if (SameName(edits_[j].section, edits_[i].section)) {
+                group[i] = group[j];
+                break;
+            }
+        }
+    }
+    std::vector<bool> applied(edits_.size(), false);
+    std::vector<bool> seen(edits_.size(), false);
+
+    std::string out;
+    out.reserve(text_.size() + 64 * edits_.size());
+    size_t copied = 0;              // text_[0, copied) is in out
+    std::optional<size_t> current;  // the group whose section the lines belong to
+    size_t insertAt = 0;            // where that section's new keys go: after its last key line
+
+    const auto addLine = [&out](std::string_view a, std::string_view b, std::string_view c) {
+        if (!out.empty() && out.back() != '\n') {
+            out += "\r\n";  // the file ended without a line break
+        }
+        out.append(a).append(b).append(c).append("\r\n");
+    };
+    const auto closeSection = [&] {
+        if (!current) {
+            return;
+        }
+        out.append(text_, copied, insertAt - copied);
+        copied = insertAt;
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            if (group[i] == *current && !applied[i]) {
+                addLine(edits_[i].key, "=", edits_[i].value);
+                applied[i] = true;
+            }
+        }
+        current.reset();
+    };
+
+    ForEachLine(text_, [&](const Line& line) {
+        if (const auto name = SectionName(line.content)) {
+            closeSection();
+            for (size_t i = 0; i < edits_.size(); ++i) {
+                if (group[i] == i && !seen[i] && SameName(edits_[i].section, *name)) {
+                    seen[i] = true;
+                    current = i;
+                    insertAt = line.end;
+                    break;
+                }
+            }
+            return true;
+        }
+        if (!current) {
+            return true;
+        }
+        const auto entry = ParseKeyLine(line.content);
+        if (!entry) {
+            return true;
+        }
+        insertAt = line.end;  // new keys go after the last key, ahead of blank lines
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            if (group[i] != *current || applied[i] || !SameName(edits_[i].key, entry->key)) {
+                continue;
+            }
+            applied[i] = true;
+            if (ReadForm(entry->value) != edits_[i].value) {
+                const size_t contentEnd =
+                    static_cast<size_t>(line.content.data() - text_.data()) + line.content.size();
+                out.append(text_, copied, line.start - copied);
+                if (line.start == 0 && std::string_view(text_).starts_with(Bom)) {
+                    out.append(Bom);
+                }
+                out.append(entry->key).append("=").append(edits_[i].value);
+                out.append(text_, contentEnd, line.end - contentEnd);  // its own line ending
+                copied = line.end;
+            }
+            break;
+        }
+        return true;
+    });
+    closeSection();
+    out.append(text_, copied, std::string::npos);
+
+    // Sections the file does not have yet go at its end, in the order they were first set.
+    for (size_t g = 0; g < edits_.size(); ++g) {
+        if (group[g] != g || seen[g]) {
+            continue;
+        }
+        addLine("[", edits_[g].section, "]");
+        for (size_t i = g; i < edits_.size(); ++i) {
+            if (group[i] == g) {
+                addLine(edits_[i].key, "=", edits_[i].value);
+            }
+        }
+    }
+    return out;
+}
+
+bool IniFile::Save(const std::string& path, std::string* error) const {
+    const std::string bytes = Bytes();
+    if (loadedFile_ && bytes == text_) {
+        RemoveStaleTemporaryFiles(path);
+        return true;
+    }
+    return WriteFileAtomically(path, bytes, error);
+}
+
+IniValue ReadProfileString(const std::string& section, const std::string& key,
+                           const std::string& file, int bufferSize) {
+    IniFile ini;
+    if (!ini.Load(file, nullptr)) {
+        return IniValue{};
+    }
+    return ini.Get(section, key, bufferSize);
 }
 
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file) {
-    bool exists = false;
-    const std::optional<std::string> text = ReadFile(file, &exists);
-    if (!text) {
-        return false;  // an unreadable file must not be replaced by a near-empty one
-    }
-    std::vector<std::string_view> lines = SplitLines(*text);
-    std::vector<std::string> added;  // storage for the new lines the views point at
-    added.reserve(2);
-
-    const auto range = FindSection(lines, section);
-    if (range) {
-        size_t insertAt = range->header + 1;
-        bool replaced = false;
-        for (size_t i = range->first; i < range->end; ++i) {
-            const auto entry = ParseKeyLine(lines[i]);
-            if (!entry) {
-                continue;
-            }
-            if (SameName(entry->key, key)) {
-                added.push_back(std::string(entry->key) + "=" + value);
-                lines[i] = added.back();
-                replaced = true;
-                break;
-            }
-            insertAt = i + 1;  // after the section's last key, ahead of blank lines
-        }
-        if (!replaced) {
-            added.push_back(key + "=" + value);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.back());
-        }
-    } else {
-        added.push_back("[" + section + "]");
-        added.push_back(key + "=" + value);
-        lines.push_back(added[0]);
-        lines.push_back(added[1]);
-    }
-
-    std::string output;
-    for (const std::string_view line : lines) {
-        output.append(line);
-        output.append("\r\n");  // Windows INI line endings
-    }
-    return WriteFileAtomically(file, output, nullptr);
+    IniFile ini;
+    // An unreadable file must not be replaced by a near-empty one.
+    return ini.Load(file, nullptr) && ini.Set(section, key, value, nullptr) &&
+           ini.Save(file, nullptr);
 }
 
 }  // namespace plat

@@ -1,13 +1,20 @@
 #pragma once
-// INI files with the semantics of the classic private-profile calls.
-//  - Read: value of Key in [Section], blanks around it trimmed, at most bufferSize - 1 characters;
-//    found is false for a missing key and for an empty value. Section and key names match
-//    without regard to ASCII letter case.
+// INI files with the semantics of the classic private-profile calls, held in memory: the file is
+// read once, values are read and set, and the whole file is written back in one step.
+//  - Read: value of Key in [Section], blanks around it trimmed, then one pair of enclosing quotes
+//    ("..." or '...') dropped, then cut to at most bufferSize - 1 bytes; found is false for a
+//    missing key and for an empty value. Section and key names match without regard to ASCII
+//    letter case; only the first section of a name and the first key of a name in it count.
+//    A UTF-8 byte-order mark at the start is skipped.
 //  - Write: replaces an existing value in place, or appends the key at the end of its section,
-//    or appends the section at the end of the file, creating the file as needed. Other lines are
-//    kept as they were. The file is replaced atomically, so a failed write loses nothing.
+//    or appends the section at the end of the file. A line whose value already reads as the new
+//    one is left as it is, so is every other line (with its own line ending); new lines end in
+//    CRLF. The file is replaced atomically (see atomic_file.h), so a failed write loses nothing.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -16,9 +23,47 @@ struct IniValue {
     std::string value;
 };
 
+class IniFile {
+  public:
+    // Settings files are a few hundred bytes; one this big is no settings file.
+    static constexpr size_t MaxBytes = size_t{256} << 20;
+
+    // Reads path. A missing file is an empty profile. False, with the system's reason in *error,
+    // when something is there that cannot be read: a folder, a FIFO, a device, a file without
+    // read permission or one beyond MaxBytes. The profile is then empty.
+    bool Load(const std::string& path, std::string* error);
+
+    IniValue Get(std::string_view section, std::string_view key, int bufferSize) const;
+
+    // False, with the reason in *error and nothing changed, for a value or name that would not
+    // read back as itself: a control character (a line break would start a new line), a section
+    // name holding "]", a key holding "=" or empty names.
+    bool Set(std::string_view section, std::string_view key, std::string_view value,
+             std::string* error);
+
+    // The file as it is to be written: what was read with every Set applied.
+    std::string Bytes() const;
+
+    // Writes Bytes() to path in one step. Nothing is written when the file read had exactly these
+    // bytes already. False with the system's reason in *error.
+    bool Save(const std::string& path, std::string* error) const;
+
+  private:
+    struct Edit {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
+    std::string text_;
+    bool loadedFile_ = false;  // text_ came from an existing file
+    std::vector<Edit> edits_;  // in the order of their first Set
+};
+
+// One value, reading the whole file (a missing or unreadable file: every key is missing).
 IniValue ReadProfileString(const std::string& section, const std::string& key,
                            const std::string& file, int bufferSize);
-// Returns false (and keeps the old file) when the file cannot be written.
+// One value, replacing the whole file; false (and the old file kept) when it cannot be written.
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file);
 
