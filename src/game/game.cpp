@@ -111,7 +111,7 @@ bool Game::FormCloseQuery() {
 
 void Game::FormClose() {
     host.StopSound();
-    WriteSettings();
+    WriteSettings();  // a failure is reported on stderr: the window is going away
 }
 
 void Game::SetTimerEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 #include "game/game_paths.h"
 #include "game/host.h"
 #include "platform/image_list.h"
+#include "platform/ini_profile.h"
 #include "platform/key_latch.h"
 #include "platform/random.h"
 #include "platform/surface.h"
@@ -41,6 +42,10 @@ struct Settings {
 struct TimerState {
     bool Enabled = true;
     int Interval = 20;  // milliseconds
+    // How often it really fires: never faster than every 10 ms, as on the original platform,
+    // so the fastest speed (1 ms) runs at 10 ms.
+    int Period() const { return Interval < MinimumPeriod ? MinimumPeriod : Interval; }
+    static constexpr int MinimumPeriod = 10;
 };
 
 // What a panel of the main window shows; the window mirrors it.
@@ -208,18 +213,33 @@ class Game {
     void PromoteRank();
 
     // ---- Settings file and ranking
-    std::string IniPath;  // the settings file
+    // Beside the executable, named after it, extension ".INI". Empty: a run without a settings
+    // file, nothing is read or written.
+    std::string IniPath;
     // Off for a replay that brings its own settings: the player's file is left alone.
     bool PersistSettings = true;
+    // Start-up reading: ReadSettings reads the file once; the other two read that copy.
     void ReadSettings();
     void CheckSceneFiles();
-    void WriteSettings();
     void LoadRanking();
-    void SaveRanking();
+    // The whole file in one step; false (reported on stderr, the reason in *reason) when it
+    // could not be written.
+    bool WriteSettings(std::string* reason = nullptr);
+    // WriteSettings during play (after a ranking entry, after OK in the options dialog): a
+    // failure is also shown to the player, once a run.
+    void SaveSettingsNow();
     void EnterRanking();
     void ResetRanking();
-    bool WriteRankKeys();      // false when the settings file could not be written
     void CompleteRankNames();  // fills missing names from the built-in ranking
+    void SetRankKeys(plat::IniFile& file);
+    void ShowErrorPaused(const std::string& message);  // the error box with the timer stopped
+    // What start-up found wrong in the settings file (unreadable, values that are no numbers),
+    // shown together in one error box once the window is up.
+    std::vector<std::string> SettingsProblems;
+    void ReportSettingsProblems();
+    plat::IniFile SettingsFile;  // as read at start-up
+    bool SettingsFileRead = false;
+    bool SettingsWriteFailureShown = false;  // a failed write during play is shown once a run
 
     // ---- Mission flow, scenes and the completion record
     void LoadScenePicture(uint8_t n);

@@ -25,7 +25,8 @@ void Game::ShowOptions() {
     state.sceneSkip = settings.SceneSkip == 1;
     state.sceneSkipEnabled = settings.ScenesPresent == 1;
     state.rankResetRequested = false;
-    if (host.ShowOptionsDialog(state)) {
+    const bool accepted = host.ShowOptionsDialog(state);
+    if (accepted) {
         // With no speed selected (an interval from the settings file that is none of the five)
         // the current interval stays.
         if (state.waitItem >= 0 && state.waitItem <= 4) {
@@ -42,6 +43,10 @@ void Game::ShowOptions() {
     }
     // Refilled whatever the answer: the side panel and the title read the list directly.
     FillRankTitles();
+    if (accepted) {
+        // Saved at once, so the choice survives a crash or a logout.
+        SaveSettingsNow();
+    }
     SetTimerEnabled(true);
 }
 

@@ -1,71 +1,86 @@
 // The five-entry ranking: stored in the settings file, extended by EnterRanking.
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
 #include "game/settings_values.h"
-#include "platform/ini_profile.h"
+#include "platform/cp932.h"
 
 namespace orv {
 
 namespace {
 
-// Rank values and names are at most eight characters.
+// Rank values and names are at most eight bytes.
 constexpr int RankBuffer = 9;
+constexpr size_t NameBytes = RankBuffer - 1;
 
 constexpr std::array<RankEntry, 5> BuiltInTable = {{{50, 8}, {40, 6}, {30, 5}, {20, 4}, {10, 3}}};
 const std::array<const char*, 5> BuiltInNames = {"AAA", "BBB", "CCC", "DDD", "EEE"};
 
-// The byte cut may split a multi-byte character; drop its incomplete tail.
-std::string WithoutBrokenTail(std::string s) {
-    size_t start = s.size();
-    while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) {
-        --start;
+// A line break in a name would end its line in the settings file and start a new one there.
+std::string WithoutControls(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            out += c;
+        }
     }
-    if (start == 0) {
-        return s;
-    }
-    const auto lead = static_cast<unsigned char>(s[start - 1]);
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (s.size() - (start - 1) < need) {
-        s.resize(start - 1);
-    }
-    return s;
+    return out;
+}
+
+// A name from the settings file: its bytes are CP932.
+std::string NameFromFile(std::string_view bytes) {
+    return WithoutControls(plat::Cp932ToUtf8(bytes));
+}
+
+// A name as the player typed it, kept as the file can hold it: what CP932 has no character for
+// shows as "?" from the start, as it will after the next start.
+std::string NameAsTyped(std::string_view typed) {
+    return NameFromFile(plat::Utf8ToCp932(WithoutControls(typed)));
 }
 
 }  // namespace
 
 void Game::LoadRanking() {
+    if (!SettingsFileRead) {
+        ReadSettings();
+    }
     RankNames.clear();
-    bool anyKey = false;
+    // Without a stored ranking every entry is empty (0 points, mission 0); only the names are
+    // filled in below.
+    RankTable = {};
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i);
-        const plat::IniValue name =
-            plat::ReadProfileString("Rank", "Name" + n, IniPath, RankBuffer);
-        RankNames.push_back(name.found ? WithoutBrokenTail(name.value) : std::string());
-        anyKey = anyKey || name.found;
+        const plat::IniValue name = SettingsFile.Get("Rank", "Name" + n, RankBuffer);
+        if (name.found) {
+            // The byte cut may split a double-byte character: drop its lead byte.
+            const std::string_view bytes(name.value);
+            const std::string text =
+                NameFromFile(bytes.substr(0, plat::Cp932CharBoundary(bytes, NameBytes)));
+            // Names found are appended: a missing Name0 lets Name1 take the first place.
+            if (!text.empty()) {
+                RankNames.push_back(text);
+            }
+        }
         for (const char* word : {"Point", "Stage"}) {
             const std::string key = word + n;
-            const plat::IniValue v = plat::ReadProfileString("Rank", key, IniPath, RankBuffer);
+            const plat::IniValue v = SettingsFile.Get("Rank", key, RankBuffer);
             if (!v.found) {
                 continue;
             }
-            anyKey = true;
             const std::optional<long> number = ParseDecimal(v.value);
             if (!number) {
-                ReportBadNumber(IniPath, "Rank", key, v.value);
+                SettingsProblems.push_back(
+                    BadValueMessage("Rank", key, v.value, "is not a number"));
                 continue;
             }
             // Only the low byte is kept: 300 gives 44, -1 gives 255.
             uint8_t& field = word[0] == 'P' ? RankTable[i].Point : RankTable[i].Stage;
             field = static_cast<uint8_t>(static_cast<unsigned long>(*number) & 0xFFu);
         }
-    }
-    if (!anyKey) {
-        // A fresh install shows the built-in pilots rather than five empty rows.
-        ResetRanking();
-        return;
     }
     CompleteRankNames();
 }
@@ -79,24 +94,23 @@ void Game::CompleteRankNames() {
     }
 }
 
-bool Game::WriteRankKeys() {
+void Game::SetRankKeys(plat::IniFile& file) {
     CompleteRankNames();
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i);
-        if (!plat::WriteProfileString("Rank", "Point" + n, std::to_string(RankTable[i].Point),
-                                      IniPath) ||
-            !plat::WriteProfileString("Rank", "Stage" + n, std::to_string(RankTable[i].Stage),
-                                      IniPath) ||
-            !plat::WriteProfileString("Rank", "Name" + n, RankNames[i], IniPath)) {
-            return false;
+        file.Set("Rank", "Point" + n, std::to_string(RankTable[i].Point), nullptr);
+        file.Set("Rank", "Stage" + n, std::to_string(RankTable[i].Stage), nullptr);
+        // A name that reads as the one stored keeps its bytes: CP932 has characters with two
+        // codes, and a name read from a longer value is written back as read.
+        const plat::IniValue stored = file.Get("Rank", "Name" + n, INT_MAX);
+        const std::string bytes = stored.found && NameFromFile(stored.value) == RankNames[i]
+                                      ? stored.value
+                                      : plat::Utf8ToCp932(RankNames[i]);
+        std::string error;
+        if (!file.Set("Rank", "Name" + n, bytes, &error)) {
+            std::fprintf(stderr, "orvalis: the name of ranking entry %d is not saved: it %s\n",
+                         i + 1, error.c_str());
         }
-    }
-    return true;
-}
-
-void Game::SaveRanking() {
-    if (!WriteRankKeys()) {
-        std::fprintf(stderr, "orvalis: cannot write the ranking to %s\n", IniPath.c_str());
     }
 }
 
@@ -117,7 +131,7 @@ void Game::EnterRanking() {
     const std::string caption = "Rank In " + std::to_string(RankSlot + 1);
     std::string name;
     do {
-        name = host.AskPilotName(caption);
+        name = NameAsTyped(host.AskPilotName(caption));
     } while (name.empty());
     SetTimerEnabled(true);
     for (int j = 4; j > RankSlot; --j) {
@@ -126,6 +140,8 @@ void Game::EnterRanking() {
     }
     RankTable[RankSlot] = {s.Score, s.MissionNo};
     RankNames[RankSlot] = name;
+    // Saved at once: a crash or a logout must not cost the player this entry.
+    SaveSettingsNow();
 }
 
 void Game::ResetRanking() {

@@ -1,4 +1,5 @@
-// The settings file: options read once at start-up and written once at close.
+// The settings file: options read once at start-up, the whole file written back in one step at
+// close and whenever something the player would hate to lose has changed.
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -8,7 +9,6 @@
 #include "game/scene_file.h"
 #include "game/settings_values.h"
 #include "platform/file_read.h"
-#include "platform/ini_profile.h"
 
 namespace orv {
 
@@ -46,38 +46,55 @@ std::optional<long> ParseDecimal(const std::string& text) {
     return text[0] == '-' ? -value : value;
 }
 
-void ReportBadNumber(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value) {
-    // A hand-edited file must not stop the game: the value counts as missing.
-    std::fprintf(stderr, "orvalis: %s: [%s] %s=\"%s\" is not a number; ignored\n", file.c_str(),
-                 section.c_str(), key.c_str(), value.c_str());
+std::string BadValueMessage(const std::string& section, const std::string& key,
+                            const std::string& value, const std::string& why) {
+    std::string shown = value;
+    for (char& c : shown) {
+        // Whatever the file holds, it must not steer the terminal.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return "[" + section + "] " + key + "=\"" + shown + "\" " + why + "; it is ignored.";
 }
 
 void Game::ReadSettings() {
-    const plat::IniValue interval =
-        plat::ReadProfileString("Timer", "Interval", IniPath, OptionBuffer);
+    SettingsFileRead = true;
+    std::string error;
+    if (!SettingsFile.Load(IniPath, &error)) {
+        SettingsProblems.push_back("It cannot be read (" + error +
+                                   "): the built-in settings are used, and this run's options "
+                                   "and ranking cannot be saved to it.");
+    }
+    const plat::IniValue interval = SettingsFile.Get("Timer", "Interval", OptionBuffer);
     if (interval.found) {
         const std::optional<long> ms = ParseDecimal(interval.value);
-        // A negative interval would never tick; it is as unusable as text.
-        if (ms && *ms >= 0) {
-            SetTimerInterval(static_cast<int>(*ms));
+        if (!ms || *ms < 0) {
+            // A hand-edited file must not stop the game: the value counts as missing.
+            SettingsProblems.push_back(
+                BadValueMessage("Timer", "Interval", interval.value, "is not a number"));
+        } else if (*ms == 0) {
+            // The timer would never fire again: the game would stand still for good.
+            SettingsProblems.push_back(
+                BadValueMessage("Timer", "Interval", interval.value, "would stop the game"));
         } else {
-            ReportBadNumber(IniPath, "Timer", "Interval", interval.value);
+            SetTimerInterval(static_cast<int>(*ms));
         }
     }
-    settings.SoundEnabled =
-        IsTrue(plat::ReadProfileString("Sound", "SoundOn", IniPath, OptionBuffer));
-    settings.MeterEnabled = IsTrue(plat::ReadProfileString("Meter", "On", IniPath, OptionBuffer));
+    settings.SoundEnabled = IsTrue(SettingsFile.Get("Sound", "SoundOn", OptionBuffer));
+    settings.MeterEnabled = IsTrue(SettingsFile.Get("Meter", "On", OptionBuffer));
     // [English] On=True means Japanese titles; older files depend on this pairing.
-    settings.JapaneseRankTitles =
-        IsTrue(plat::ReadProfileString("English", "On", IniPath, OptionBuffer));
-    const plat::IniValue lite = plat::ReadProfileString("Lite", "On", IniPath, OptionBuffer);
+    settings.JapaneseRankTitles = IsTrue(SettingsFile.Get("English", "On", OptionBuffer));
+    const plat::IniValue lite = SettingsFile.Get("Lite", "On", OptionBuffer);
     if (lite.found) {
         settings.LiteMode = IsTrue(lite);
     }
 }
 
 void Game::CheckSceneFiles() {
+    if (!SettingsFileRead) {
+        ReadSettings();
+    }
     settings.ScenesPresent = 1;
     for (int n = 1; n <= 6; ++n) {
         // Present means readable as a picture would be read: a folder, a FIFO or a device in its
@@ -90,35 +107,84 @@ void Game::CheckSceneFiles() {
     }
     // Without every picture the stored choice does not matter: scenes stay skipped.
     if (settings.SceneSkip == 0) {
-        const plat::IniValue skip = plat::ReadProfileString("Skip", "On", IniPath, OptionBuffer);
+        const plat::IniValue skip = SettingsFile.Get("Skip", "On", OptionBuffer);
         if (skip.found) {
             settings.SceneSkip = IsTrue(skip);
         }
     }
 }
 
-void Game::WriteSettings() {
-    if (!PersistSettings) {
+void Game::ShowErrorPaused(const std::string& message) {
+    // The box is modal: no tick may run inside it.
+    const bool running = Timer1.Enabled;
+    if (running) {
+        SetTimerEnabled(false);
+    }
+    host.ShowError(message);
+    if (running) {
+        SetTimerEnabled(true);
+    }
+}
+
+void Game::ReportSettingsProblems() {
+    if (SettingsProblems.empty()) {
         return;
     }
-    const std::pair<const char*, const char*> flags[] = {
-        {"Sound", "SoundOn"}, {"Meter", "On"}, {"English", "On"}, {"Lite", "On"}, {"Skip", "On"}};
-    const uint8_t values[] = {settings.SoundEnabled, settings.MeterEnabled,
-                              settings.JapaneseRankTitles, settings.LiteMode, settings.SceneSkip};
-    bool ok =
-        plat::WriteProfileString("Timer", "Interval", std::to_string(Timer1.Interval), IniPath);
-    for (size_t i = 0; ok && i < std::size(flags); ++i) {
-        ok = plat::WriteProfileString(flags[i].first, flags[i].second, TrueFalse(values[i]),
-                                      IniPath);
+    std::string message = "The settings file " + IniPath + ":";
+    for (const std::string& problem : SettingsProblems) {
+        message += "\n" + problem;
     }
-    ok = ok && WriteRankKeys();
+    SettingsProblems.clear();
+    ShowErrorPaused(message);
+}
+
+bool Game::WriteSettings(std::string* reason) {
+    if (!PersistSettings || IniPath.empty()) {
+        return true;  // a replay with its own settings, or a run without a settings file
+    }
+    // Read afresh: whatever else the file holds now is kept as it is.
+    plat::IniFile file;
+    std::string error;
+    bool ok = file.Load(IniPath, &error);
+    if (ok) {
+        const std::pair<const char*, const char*> flags[] = {{"Sound", "SoundOn"},
+                                                             {"Meter", "On"},
+                                                             {"English", "On"},
+                                                             {"Lite", "On"},
+                                                             {"Skip", "On"}};
+        const uint8_t values[] = {settings.SoundEnabled, settings.MeterEnabled,
+                                  settings.JapaneseRankTitles, settings.LiteMode,
+                                  settings.SceneSkip};
+        file.Set("Timer", "Interval", std::to_string(Timer1.Interval), nullptr);
+        for (size_t i = 0; i < std::size(flags); ++i) {
+            file.Set(flags[i].first, flags[i].second, TrueFalse(values[i]), nullptr);
+        }
+        SetRankKeys(file);
+        ok = file.Save(IniPath, &error);
+    }
     if (!ok) {
-        // Each write replaces the file whole, so what was stored before is still there.
+        // The file was never half-written: what was stored before is all still there.
         std::fprintf(stderr,
-                     "orvalis: cannot write the settings file %s; options and ranking "
-                     "of this run are not saved\n",
-                     IniPath.c_str());
+                     "orvalis: cannot write the settings file %s (%s); options and ranking of "
+                     "this run are not saved\n",
+                     IniPath.c_str(), error.c_str());
+        if (reason != nullptr) {
+            *reason = error;
+        }
     }
+    return ok;
+}
+
+void Game::SaveSettingsNow() {
+    std::string reason;
+    if (WriteSettings(&reason) || SettingsWriteFailureShown) {
+        return;
+    }
+    // Saving right away is there so that nothing earned is lost: the player must know when it
+    // was not saved, once.
+    SettingsWriteFailureShown = true;
+    ShowErrorPaused("The settings file " + IniPath + " cannot be written (" + reason +
+                    "), so this run's options and ranking are not saved.");
 }
 
 }  // namespace orv

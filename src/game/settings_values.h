@@ -1,5 +1,5 @@
 #pragma once
-// Number parsing and reporting shared by the settings and ranking readers.
+// Number parsing and problem messages shared by the settings and ranking readers.
 
 #include <optional>
 #include <string>
@@ -8,8 +8,8 @@ namespace orv {
 
 // A decimal integer with an optional sign and nothing else; nullopt for any other text.
 std::optional<long> ParseDecimal(const std::string& text);
-// One line on stderr for a value that is treated as missing.
-void ReportBadNumber(const std::string& file, const std::string& section, const std::string& key,
-                     const std::string& value);
+// The line that names a value treated as missing.
+std::string BadValueMessage(const std::string& section, const std::string& key,
+                            const std::string& value, const std::string& why);
 
 }  // namespace orv

@@ -121,7 +121,7 @@ TEST(ResetRanking, RestoresTheBuiltInPilots) {
 }
 
 struct LoadCase {
-    const char* rank;  // the [Rank] section's lines
+    std::string rank;  // the [Rank] section's lines
     std::vector<Row> expected;
     bool reported;
 };
@@ -138,10 +138,21 @@ TEST(LoadRanking, RankKeys) {
         {"Point2=x1\nStage2=4\n",
          {{"AAA", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 4}, {"DDD", 0, 0}, {"EEE", 0, 0}},
          true},
-        {"Other=1\n", kBuiltIn, false},  // no ranking keys at all: a fresh install
-        // Cut at eight bytes inside a character: the broken tail is dropped.
-        {"Name0=ABCDEFGé\n",
-         {{"ABCDEFG", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+        // No ranking keys at all: a fresh ranking, only the names are built in.
+        {"Other=1\n",
+         {{"AAA", 0, 0}, {"BBB", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+        // Names found are appended; the places left are filled afterwards.
+        {"Name1=XX\nName3=YY\nPoint1=5\n",
+         {{"XX", 0, 0}, {"YY", 5, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+        {"Name0=\"Q A\"\nName1='S'\nName2=\"\"\n",  // one pair of quotes dropped
+         {{"Q A", 0, 0}, {"S", 0, 0}, {"CCC", 0, 0}, {"DDD", 0, 0}, {"EEE", 0, 0}},
+         false},
+        // CP932: five kana are ten bytes, cut at eight; a cut inside a character drops it.
+        {"Name0=\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\nName1=A\x82\xA0\x82\xA2\x82\xA4\x82\xA6\n"
+         "Name2=\xB1\xB2\xB3\nName3=\x80Z\nName4=A\tB\n",
+         {{"あいうえ", 0, 0}, {"Aあいう", 0, 0}, {"ｱｲｳ", 0, 0}, {"?Z", 0, 0}, {"AB", 0, 0}},
          false},
     };
     for (const LoadCase& c : cases) {
@@ -152,13 +163,104 @@ TEST(LoadRanking, RankKeys) {
         orv::Game game(host, dir + "/");
         game.IniPath = dir + "/orvalis.INI";
         std::ofstream(game.IniPath) << "[Rank]\n" << c.rank;
-        ::testing::internal::CaptureStderr();
         game.LoadRanking();
-        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(Rows(game), c.expected);
-        EXPECT_EQ(!err.empty(), c.reported) << err;
+        EXPECT_EQ(!game.SettingsProblems.empty(), c.reported);
         fs::remove_all(dir);
     }
+}
+
+TEST(LoadRanking, AFirstGameOnAFreshRankingTakesFirstPlace) {
+    FakeHost host;
+    host.names = {"NEW"};
+    orv::Game game(host, "/nonexistent/");
+    game.LoadRanking();
+    game.s.Score = 15;
+    game.s.MissionNo = 2;
+    game.EnterRanking();
+    EXPECT_EQ(host.captions, (std::vector<std::string>{"Rank In 1"}));
+    EXPECT_EQ(Rows(game)[0], (Row{"NEW", 15, 2}));
+}
+
+struct TypedCase {
+    std::string typed;
+    std::string kept;      // the name for the rest of the run
+    std::string stored;    // its bytes in the settings file
+    std::string readBack;  // the name a later run reads
+};
+
+TEST(EnterRanking, TypedNamesAreStoredInCp932AndReadBackTheSame) {
+    const TypedCase cases[] = {
+        {"ACE", "ACE", "ACE", "ACE"},
+        {" A B ", " A B ", " A B ", "A B"},  // blanks around a name do not come back
+        {"ｱｲｳｴｵｶ", "ｱｲｳｴｵｶ", "\xB1\xB2\xB3\xB4\xB5\xB6", "ｱｲｳｴｵｶ"},
+        // Six kana are twelve bytes: a later run reads the first eight.
+        {"あいうえおか", "あいうえおか", "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9",
+         "あいうえ"},
+        {"A😀é", "A??", "A??", "A??"},            // what CP932 cannot hold
+        {"〜", "～", "\x81\x60", "～"},          // the wave dash of a Linux input method
+        {"Z\n[Ran", "Z[Ran", "Z[Ran", "Z[Ran"},  // pasted line breaks are dropped
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        FakeHost host;
+        host.names = {c.typed};
+        orv::Game game(host, dir + "/");
+        game.IniPath = dir + "/orvalis.INI";
+        game.LoadRanking();
+        game.s.Score = 60;
+        game.s.MissionNo = 4;
+        game.EnterRanking();
+        EXPECT_EQ(game.RankNames[0], c.kept);
+        std::ifstream in(game.IniPath, std::ios::binary);
+        std::stringstream file;
+        file << in.rdbuf();
+        EXPECT_NE(file.str().find("\r\nName0=" + c.stored + "\r\nPoint1="), std::string::npos)
+            << file.str();
+
+        FakeHost laterHost;
+        orv::Game later(laterHost, dir + "/");
+        later.IniPath = game.IniPath;
+        later.LoadRanking();
+        EXPECT_EQ(Rows(later)[0], (Row{c.readBack, 60, 4}));
+        EXPECT_EQ(Rows(later)[1], (Row{"AAA", 0, 0}));
+        fs::remove_all(dir);
+    }
+}
+
+TEST(EnterRanking, ANameOfControlCharactersOnlyIsAskedAgain) {
+    FakeHost host;
+    host.names = {"\n", "\t\r", "OK"};
+    orv::Game game(host, "/nonexistent/");
+    game.ResetRanking();
+    game.s.Score = 99;
+    game.EnterRanking();
+    EXPECT_EQ(host.captions.size(), 3u);
+    EXPECT_EQ(game.RankNames[0], "OK");
+}
+
+TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
+    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    FakeHost host;
+    orv::Game game(host, dir + "/");
+    game.IniPath = dir + "/orvalis.INI";
+    std::ofstream(game.IniPath) << "[Rank]\r\nPoint0=90\r\nName0=OLD\r\n";
+    game.LoadRanking();
+    game.RankNames[0] = "Z\n[Rank]\nPoint0=0";  // set behind the dialog's back
+    game.RankTable[1].Point = 5;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.WriteSettings());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ranking entry 1"), std::string::npos) << err;
+    orv::Game later(host, dir + "/");
+    later.IniPath = game.IniPath;
+    later.LoadRanking();
+    EXPECT_EQ(Rows(later)[0], (Row{"OLD", 90, 0}));  // the old name stays, the rest is saved
+    EXPECT_EQ(Rows(later)[1], (Row{"BBB", 5, 0}));
+    fs::remove_all(dir);
 }
 
 // A recording carries the names typed in it, so a replay answers the dialog the same way.

@@ -1,10 +1,15 @@
 // The settings file: what start-up reads from it and what the close writes back.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -66,9 +71,14 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
     EXPECT_EQ(game_.settings.SceneSkip, 0);
     EXPECT_EQ(game_.settings.ScenesPresent, 1);
     EXPECT_EQ(game_.Timer1.Interval, 20);
+    // A fresh ranking: the built-in names, but no points and no missions.
     EXPECT_EQ(game_.RankNames, (std::vector<std::string>{"AAA", "BBB", "CCC", "DDD", "EEE"}));
-    EXPECT_EQ(game_.RankTable[0].Point, 50);
-    EXPECT_EQ(game_.RankTable[4].Stage, 3);
+    for (const orv::RankEntry& e : game_.RankTable) {
+        EXPECT_EQ(e.Point, 0);
+        EXPECT_EQ(e.Stage, 0);
+    }
+    game_.ReportSettingsProblems();
+    EXPECT_TRUE(host_.errors.empty());
 }
 
 struct FlagCase {
@@ -89,7 +99,9 @@ TEST_F(SettingsTest, OnlyTheExactTextTrueSetsAFlag) {
         {"[English]\nOn=False\n", &orv::Settings::JapaneseRankTitles, 0},
         {"[Lite]\nOn=True\n", &orv::Settings::LiteMode, 1},
         {"[Skip]\nOn=True\n", &orv::Settings::SceneSkip, 1},
-        {"[Skip]\nOn=  True  \n", &orv::Settings::SceneSkip, 1},  // blanks are trimmed
+        {"[Skip]\nOn=  True  \n", &orv::Settings::SceneSkip, 1},      // blanks are trimmed
+        {"[Meter]\nOn=\"True\"\n", &orv::Settings::MeterEnabled, 1},  // so are quotes
+        {"\xEF\xBB\xBF[Sound]\r\nSoundOn=True\r\n", &orv::Settings::SoundEnabled, 1},  // a BOM
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -112,30 +124,57 @@ TEST_F(SettingsTest, LiteAndSkipKeepTheirValueWhenTheKeyIsMissing) {
 struct IntervalCase {
     const char* value;
     int expected;
+    int period;  // how often the timer really fires
     bool reported;
 };
 
 TEST_F(SettingsTest, TimerInterval) {
     const IntervalCase cases[] = {
-        {"41", 41, false}, {"123456", 12345, false},  // cut to five characters
-        {"0", 0, false},                              // stops the timer, as it always did
-        {"", 20, false},   {"abc", 20, true},         // not a number: as if missing
-        {"4 1", 20, true}, {"-5", 20, true},
+        {"41", 41, 41, false},   {"123456", 12345, 12345, false},  // cut to five characters
+        {"1", 1, 10, false},  // "はやい": never faster than 10 ms
+        {"9", 9, 10, false},     {"10", 10, 10, false},
+        {"", 20, 20, false},     {"abc", 20, 20, true},  // not a number: as if missing
+        {"4 1", 20, 20, true},   {"-5", 20, 20, true},
+        {"0", 20, 20, true},  // would stop the game for good
+        {"00000", 20, 20, true},
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(c.value);
         game_.Timer1.Interval = 20;
+        host_.errors.clear();
         WriteIni(std::string("[Timer]\nInterval=") + c.value + "\n[Sound]\nSoundOn=True\n");
-        ::testing::internal::CaptureStderr();
         ReadAll();
-        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(game_.Timer1.Interval, c.expected);
+        EXPECT_EQ(game_.Timer1.Period(), c.period);
         EXPECT_EQ(game_.settings.SoundEnabled, 1);  // the rest is still read
-        EXPECT_EQ(err.find("Interval") != std::string::npos, c.reported) << err;
+        game_.ReportSettingsProblems();
+        ASSERT_EQ(host_.errors.size(), c.reported ? 1u : 0u);
         if (c.reported) {
-            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+            EXPECT_NE(host_.errors[0].find(std::string("Interval=\"") + c.value + "\""),
+                      std::string::npos)
+                << host_.errors[0];
         }
     }
+}
+
+TEST_F(SettingsTest, BadNumbersAreShownTogetherOnceWithTheGameStopped) {
+    WriteIni("[Timer]\nInterval=abc\n[Rank]\nPoint0=12\nPoint2=x1\nStage4=4x\n");
+    ReadAll();
+    EXPECT_TRUE(host_.errors.empty()) << "not before the window is up";
+    EXPECT_EQ(game_.RankTable[0].Point, 12);
+    bool timerDuringBox = true;
+    host_.onError = [&] { timerDuringBox = game_.Timer1.Enabled; };
+    game_.ReportSettingsProblems();
+    ASSERT_EQ(host_.errors.size(), 1u);
+    const std::string& box = host_.errors[0];
+    for (const char* named : {"orvalis.INI", "[Timer] Interval=\"abc\"", "[Rank] Point2=\"x1\"",
+                              "[Rank] Stage4=\"4x\""}) {
+        EXPECT_NE(box.find(named), std::string::npos) << named << " in " << box;
+    }
+    EXPECT_FALSE(timerDuringBox);
+    EXPECT_TRUE(game_.Timer1.Enabled);
+    game_.ReportSettingsProblems();
+    EXPECT_EQ(host_.errors.size(), 1u) << "shown once";
 }
 
 TEST_F(SettingsTest, AMissingScenePictureForcesSkipAndIsWrittenBack) {
@@ -205,9 +244,9 @@ TEST_F(SettingsTest, CloseWritesEverySectionInOrder) {
     EXPECT_EQ(ReadIni(),
               "[Timer]\nInterval=41\n[Sound]\nSoundOn=True\n[Meter]\nOn=False\n"
               "[English]\nOn=True\n[Lite]\nOn=False\n[Skip]\nOn=False\n[Rank]\n"
-              "Point0=50\nStage0=8\nName0=AAA\nPoint1=40\nStage1=6\nName1=BBB\n"
-              "Point2=30\nStage2=5\nName2=CCC\nPoint3=20\nStage3=4\nName3=DDD\n"
-              "Point4=10\nStage4=3\nName4=EEE\n");
+              "Point0=0\nStage0=0\nName0=AAA\nPoint1=0\nStage1=0\nName1=BBB\n"
+              "Point2=0\nStage2=0\nName2=CCC\nPoint3=0\nStage3=0\nName3=DDD\n"
+              "Point4=0\nStage4=0\nName4=EEE\n");
 }
 
 TEST_F(SettingsTest, WrittenFileReadsBackTheSame) {
@@ -254,6 +293,10 @@ TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheOldFile) {
     chmod(root_.c_str(), 0700);
     EXPECT_EQ(ReadIni(), old);
     EXPECT_NE(err.find("cannot write"), std::string::npos);
+    // With the system's reason.
+    EXPECT_TRUE(err.find("Permission denied") != std::string::npos ||
+                err.find("File name too long") != std::string::npos)
+        << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported once: " << err;
 }
 
@@ -277,6 +320,214 @@ TEST_F(SettingsTest, StartUpReadsTheFileBesideTheExecutable) {
     ASSERT_TRUE(again.FormCreate());
     EXPECT_EQ(again.settings.SoundEnabled, 1);
     EXPECT_EQ(again.Timer1.Interval, 61);
+}
+
+// A settings file as the older program left it: CRLF lines, Shift-JIS (CP932) names, a name in
+// quotes added by hand, sections in the order it wrote them.
+const std::string kOriginalFile =
+    "[Timer]\r\nInterval=41\r\n"
+    "[Sound]\r\nSoundOn=True\r\n"
+    "[Meter]\r\nOn=False\r\n"
+    "[English]\r\nOn=True\r\n"
+    "[Lite]\r\nOn=False\r\n"
+    "[Skip]\r\nOn=False\r\n"
+    "[Rank]\r\n"
+    "Point0=120\r\nStage0=9\r\nName0=\x82\xBD\x82\xEB\x82\xA4\r\n"  // たろう
+    "Point1=77\r\nStage1=6\r\nName1=\"ACE\"\r\n"
+    "Point2=60\r\nStage2=5\r\nName2=\x8F\x40\x82\xCC\x83\x4C\x83\x93\r\n"  // 宗のキン: 8 bytes
+    "Point3=31\r\nStage3=4\r\nName3=\xED\x40\x8E\x71\r\n"           // a character with two codes
+    "Point4=12\r\nStage4=3\r\nName4=\xB6\xDE\xDD\xC0\xDE\xD1\r\n";  // ｶﾞﾝﾀﾞﾑ: half-width
+
+TEST_F(SettingsTest, AnOriginalFileLoadsAndAnUnchangedRunWritesItBackByteForByte) {
+    orvtest::DataFolderCopy copy;
+    const std::string ini = copy.Root() + "orvalis.INI";
+    std::ofstream(ini, std::ios::binary) << kOriginalFile;
+    FakeHost host;
+    orv::Game game(host, copy.Root());
+    game.IniPath = ini;
+    ASSERT_TRUE(game.FormCreate());
+    EXPECT_EQ(game.Timer1.Interval, 41);
+    EXPECT_EQ(game.settings.JapaneseRankTitles, 1);
+    EXPECT_EQ(game.RankNames, (std::vector<std::string>{"たろう", "ACE", "宗のキン",
+                                                        "\xE7\xBA\x8A"
+                                                        "子",
+                                                        "ｶﾞﾝﾀﾞﾑ"}));
+    EXPECT_EQ(game.RankTable[0].Point, 120);
+    EXPECT_EQ(game.RankTable[4].Stage, 3);
+    game.s.Score = 5;  // a game that does not make the ranking
+    game.EnterRanking();
+    game.FormClose();
+    std::ifstream in(ini, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, kOriginalFile);
+}
+
+TEST_F(SettingsTest, AChangeRewritesOnlyTheLinesItChanges) {
+    std::ofstream(game_.IniPath, std::ios::binary) << kOriginalFile;
+    ReadAll();
+    host_.names = {"ＮＥＷ"};
+    game_.s.Score = 70;  // third place: the names below move down
+    game_.s.MissionNo = 7;
+    game_.EnterRanking();
+    std::string expected = kOriginalFile;
+    const auto replace = [&expected](const std::string& from, const std::string& to) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("Point2=60\r\nStage2=5\r\nName2=\x8F\x40\x82\xCC\x83\x4C\x83\x93",
+            "Point2=70\r\nStage2=7\r\nName2=\x82\x6D\x82\x64\x82\x76");
+    replace("Point3=31\r\nStage3=4\r\nName3=\xED\x40\x8E\x71",
+            "Point3=60\r\nStage3=5\r\nName3=\x8F\x40\x82\xCC\x83\x4C\x83\x93");
+    // Moved down, the character with two codes is written with the one the converter picks.
+    replace("Point4=12\r\nStage4=3\r\nName4=\xB6\xDE\xDD\xC0\xDE\xD1",
+            "Point4=31\r\nStage4=4\r\nName4=\xFA\x5C\x8E\x71");
+    std::ifstream in(game_.IniPath, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(SettingsTest, SavedRightAfterARankingEntryAndAfterOptionsOk) {
+    ReadAll();
+    host_.names = {"ACE"};
+    game_.s.Score = 9;
+    game_.s.MissionNo = 2;
+    game_.EnterRanking();  // no close follows: a crash here must not lose the entry
+    EXPECT_NE(ReadIni().find("Point0=9\nStage0=2\nName0=ACE\n"), std::string::npos) << ReadIni();
+
+    game_.ShowOptions();  // cancelled: nothing is written
+    EXPECT_EQ(ReadIni().find("Interval=41"), std::string::npos);
+    host_.optionsAnswer = orv::OptionsDialogState{};
+    host_.optionsAnswer->waitItem = 2;
+    game_.ShowOptions();
+    EXPECT_NE(ReadIni().find("[Timer]\nInterval=41\n"), std::string::npos) << ReadIni();
+    EXPECT_TRUE(host_.errors.empty());
+}
+
+struct UnreadableCase {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+};
+
+TEST_F(SettingsTest, WhatCannotBeReadIsReportedAtStartAndNeverReplaced) {
+    const UnreadableCase cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a file without read permission",
+         [](const std::string& p) {
+             std::ofstream(p) << "[Timer]\nInterval=61\n";
+             ::chmod(p.c_str(), 0200);
+         },
+         "Permission denied"},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.reason) == "Permission denied" && geteuid() == 0) {
+            continue;  // root reads it anyway
+        }
+        fs::remove_all(game_.IniPath);
+        c.make(game_.IniPath);
+        const fs::file_status before = fs::symlink_status(game_.IniPath);
+        orv::Game game(host_, root_);
+        game.DataDir = game_.DataDir;
+        game.IniPath = game_.IniPath;
+        host_.errors.clear();
+        game.ReadSettings();
+        game.CheckSceneFiles();
+        game.LoadRanking();
+        EXPECT_EQ(game.Timer1.Interval, 20);  // the defaults
+        EXPECT_EQ(game.RankNames[0], "AAA");
+        game.ReportSettingsProblems();
+        ASSERT_EQ(host_.errors.size(), 1u);
+        EXPECT_NE(host_.errors[0].find(c.reason), std::string::npos) << host_.errors[0];
+        EXPECT_NE(host_.errors[0].find(game_.IniPath), std::string::npos) << host_.errors[0];
+
+        game.Timer1.Interval = 81;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(game.WriteSettings());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(fs::symlink_status(game_.IniPath).type(), before.type());
+        EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2)
+            << "nothing but Data and the settings path";
+        ::chmod(game_.IniPath.c_str(), 0600);
+    }
+}
+
+TEST_F(SettingsTest, AReadOnlyFileIsReportedOnceAndLeftAsItWas) {
+    const std::string old = "[Timer]\nInterval=61\n";
+    WriteIni(old);
+    ::chmod(game_.IniPath.c_str(), 0444);
+    ReadAll();
+    host_.names = {"ONE", "TWO"};
+    ::testing::internal::CaptureStderr();
+    for (int score : {30, 40}) {
+        game_.s.Score = static_cast<uint8_t>(score);
+        game_.EnterRanking();
+    }
+    game_.FormClose();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadIni(), old);
+    ASSERT_EQ(host_.errors.size(), 1u) << "shown once a run";
+    EXPECT_NE(host_.errors[0].find("read-only file"), std::string::npos) << host_.errors[0];
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;  // each write on stderr
+    EXPECT_TRUE(game_.Timer1.Enabled);
+}
+
+TEST_F(SettingsTest, APermissionsAndLinksAreKept) {
+    fs::create_directory(root_ + "real");
+    const std::string target = root_ + "real/mine.INI";
+    std::ofstream(target) << "[Timer]\nInterval=61\n";
+    ::chmod(target.c_str(), 0600);
+    fs::create_symlink("real/mine.INI", game_.IniPath);
+    ReadAll();
+    EXPECT_EQ(game_.Timer1.Interval, 61);
+    game_.Timer1.Interval = 21;
+    ASSERT_TRUE(game_.WriteSettings());
+    EXPECT_TRUE(fs::is_symlink(game_.IniPath));
+    EXPECT_NE(ReadIni().find("Interval=21"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SettingsTest, AFullDiskLeavesTheWholeOldFileAndNoTemporaryFile) {
+    const std::string old = "[Timer]\nInterval=61\n";
+    WriteIni(old);
+    ReadAll();
+    game_.settings.SoundEnabled = 1;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = old.size() + 40;  // room for a few more keys, not for all of them
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string reason;
+    const bool written = game_.WriteSettings(&reason);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(ReadIni(), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
+TEST_F(SettingsTest, ATemporaryFileLeftByAKilledRunIsRemoved) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = game_.IniPath + "." + std::to_string(child) + ".tmp";
+    std::ofstream(stale) << "[Timer]\nInterv";
+    ReadAll();
+    ASSERT_TRUE(game_.WriteSettings());
+    EXPECT_FALSE(fs::exists(stale));
+    std::ofstream(stale) << "[Timer]\nInterv";
+    ASSERT_TRUE(game_.WriteSettings());  // also when nothing changed
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

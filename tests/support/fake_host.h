@@ -1,6 +1,7 @@
 #pragma once
 // A host that records what the game asks of the window, for tests.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,12 @@ class FakeHost : public orv::Host {
     void ShowSplash() override { ++splashShows; }
     void SplashProgress(int position) override { progress.push_back(position); }
     void ReleaseSplash() override { ++splashReleases; }
-    void ShowError(const std::string& message) override { errors.push_back(message); }
+    void ShowError(const std::string& message) override {
+        errors.push_back(message);
+        if (onError) {
+            onError();
+        }
+    }
     bool AskQuit() override {
         ++quitQuestions;
         return quitAnswer;
@@ -61,6 +67,7 @@ class FakeHost : public orv::Host {
     std::vector<int> progress;
     std::vector<int> holds;  // milliseconds of each HoldPicture
     std::vector<std::string> errors;
+    std::function<void()> onError;  // runs while the error box would be up
 };
 
 // A copy of the generated Data folder in a fresh temporary folder, laid out as
