@@ -1,14 +1,38 @@
 #include "ui/form3.h"
 
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QValidator>
 
 #include "ui/fonts.h"
 
 namespace orvui {
+
+namespace {
+
+// Control characters (a pasted line break above all) never get into a name: they are dropped
+// as they arrive.
+class NameValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input[i].category() == QChar::Other_Control) {
+                input.remove(i, 1);
+                if (pos > i) {
+                    --pos;
+                }
+            }
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
 
 TForm3::TForm3(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -28,8 +52,10 @@ TForm3::TForm3(QWidget* parent)
     Edit1->setGeometry(16, 24, 97, 27);
     Edit1->setMaxLength(6);
     Edit1->setFont(UiFont(19));
-    // Names are typed directly; the input method stays closed.
-    Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The input method is asked for plain letters first but is never switched off: Japanese
+    // names must be typeable.
+    Edit1->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+    Edit1->setValidator(new NameValidator(Edit1));
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -39,8 +65,9 @@ TForm3::TForm3(QWidget* parent)
     Button1->setAutoDefault(true);
     Button1->setEnabled(false);
 
-    // Only the player's own edits count as a change, not the emptying before each showing.
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    // Every change of the text counts, also the emptying before each new entry when the field
+    // still holds the previous name: from the second entry of a run OK starts enabled.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -67,6 +94,9 @@ std::string TForm3::AskName(const std::string& caption) {
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     }
     Edit1->setFocus();
+    if (QInputMethod* im = QGuiApplication::inputMethod()) {
+        im->reset();  // no half-composed text from elsewhere
+    }
     exec();  // OK and the close box end it alike; only the text matters
     const std::string name = Edit1->text().toStdString();
     reasking_ = name.empty();

@@ -18,7 +18,8 @@ class TForm3 : public QDialog {
     // Shows the dialog modally with the rank caption and returns the text it closed with.
     // After an empty answer the next call is a re-ask: OK keeps the state it had.
     std::string AskName(const std::string& caption);
-    // Before each new entry: OK disabled, the field empty.
+    // Before each new entry: OK disabled, then the field emptied, which counts as a change (OK
+    // enabled) when it still held the previous name.
     void Prepare(const std::string& caption);
 
     QLabel* Panel1 = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,8 +75,9 @@ TEST(Form3, CloseBoxReturnsTheTextAndAReaskKeepsOkEnabled) {
     EXPECT_EQ(form.AskName("Rank In 1"), "Z");
     EXPECT_TRUE(enabledOnReask);
 
-    // The next entry starts afresh.
-    bool enabledOnNewEntry = true;
+    // The next entry starts with the field emptied; emptying the previous name counts as a
+    // change, so OK starts enabled from the second entry of a run on.
+    bool enabledOnNewEntry = false;
     QString textOnNewEntry = "x";
     WhenShown(form, [&](TForm3& f) {
         enabledOnNewEntry = f.Button1->isEnabled();
@@ -84,8 +86,48 @@ TEST(Form3, CloseBoxReturnsTheTextAndAReaskKeepsOkEnabled) {
         f.Button1->click();
     });
     EXPECT_EQ(form.AskName("Rank In 4"), "Q");
-    EXPECT_FALSE(enabledOnNewEntry);
+    EXPECT_TRUE(enabledOnNewEntry);
     EXPECT_EQ(textOnNewEntry, "");
+}
+
+TEST(Form3, OkIsDisabledOnlyWhileTheFieldWasNeverChanged) {
+    struct Case {
+        QString before;  // the field's text when the new entry begins
+        bool enabled;
+    };
+    const Case cases[] = {{"", false}, {"ACE", true}, {" ", true}};
+    for (const Case& c : cases) {
+        TForm3 form;
+        form.Edit1->setText(c.before);
+        form.Button1->setEnabled(false);
+        form.Prepare("Rank In 2");
+        EXPECT_EQ(form.Button1->isEnabled(), c.enabled) << c.before.toStdString();
+        EXPECT_EQ(form.Edit1->text(), "");
+    }
+}
+
+TEST(Form3, TheInputMethodStartsClosedButCanBeOpened) {
+    TForm3 form;
+    // Japanese names need the input method: it must not be switched off for the field.
+    EXPECT_TRUE(form.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(form.Edit1->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(form.Edit1->inputMethodHints() & Qt::ImhPreferLatin);
+    WhenShown(form, [](TForm3& f) {
+        QInputMethodEvent commit;
+        commit.setCommitString("たろう");
+        QApplication::sendEvent(f.Edit1, &commit);
+        f.Button1->click();
+    });
+    EXPECT_EQ(form.AskName("Rank In 1"), "たろう");
+}
+
+TEST(Form3, ControlCharactersNeverGetIntoTheName) {
+    TForm3 form;
+    WhenShown(form, [](TForm3& f) {
+        f.Edit1->insert("Z\n[Ra");  // as a paste arrives
+        f.Button1->click();
+    });
+    EXPECT_EQ(form.AskName("Rank In 1"), "Z[Ra");
 }
 
 }  // namespace
