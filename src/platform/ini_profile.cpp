@@ -93,27 +93,51 @@ struct Line {
     std::string_view content;
 };
 
-// Calls f for every line; CRLF and LF both end a line, a byte-order mark at the start is no
-// part of the first line's content. f returns false to stop.
+// Calls f for every line starting in [begin, end) of text; CRLF and LF both end a line, a
+// byte-order mark at the start of the text is no part of the first line's content.
 template <typename F>
-void ForEachLine(std::string_view text, F&& f) {
-    size_t pos = 0;
-    while (pos < text.size()) {
+void ForEachLine(std::string_view text, size_t begin, size_t end, F&& f) {
+    size_t pos = begin;
+    while (pos < end) {
         const size_t newline = text.find('\n', pos);
-        const size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        const size_t lineEnd = newline == std::string_view::npos ? text.size() : newline + 1;
         std::string_view content =
-            text.substr(pos, (newline == std::string_view::npos ? end : newline) - pos);
+            text.substr(pos, (newline == std::string_view::npos ? lineEnd : newline) - pos);
         if (!content.empty() && content.back() == '\r') {
             content.remove_suffix(1);
         }
         if (pos == 0 && content.starts_with(Bom)) {
             content.remove_prefix(Bom.size());
         }
-        if (!f(Line{pos, end, content})) {
-            return;
-        }
-        pos = end;
+        f(Line{pos, lineEnd, content});
+        pos = lineEnd;
     }
+}
+
+// The start of the next section header line at or after pos (a line start), or text.size().
+// Jumps from "[" to "[", so a big file is crossed at memchr speed.
+size_t NextHeader(std::string_view text, size_t pos) {
+    while (true) {
+        const size_t bracket = text.find('[', pos);
+        if (bracket == std::string_view::npos) {
+            return text.size();
+        }
+        const size_t newline = text.rfind('\n', bracket);
+        const size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
+        std::string_view before = text.substr(lineStart, bracket - lineStart);
+        if (lineStart == 0 && before.starts_with(Bom)) {
+            before.remove_prefix(Bom.size());
+        }
+        if (lineStart >= pos && Trim(before).empty()) {
+            return lineStart;
+        }
+        pos = bracket + 1;
+    }
+}
+
+size_t LineEnd(std::string_view text, size_t pos) {
+    const size_t newline = text.find('\n', pos);
+    return newline == std::string_view::npos ? text.size() : newline + 1;
 }
 
 }  // namespace
@@ -121,6 +145,7 @@ void ForEachLine(std::string_view text, F&& f) {
 bool IniFile::Load(const std::string& path, std::string* error) {
     text_.clear();
     edits_.clear();
+    sections_.clear();
     loadedFile_ = false;
     FileRead read = ReadRegularFile(path, MaxBytes);
     if (read.ok) {
@@ -137,30 +162,48 @@ bool IniFile::Load(const std::string& path, std::string* error) {
     return false;
 }
 
+IniFile::Span IniFile::FindSection(std::string_view section) const {
+    for (const Span& known : sections_) {
+        if (SameName(known.name, section)) {
+            return known;
+        }
+    }
+    // Only the first section of a name counts.
+    Span span{std::string(section), false, 0, 0};
+    for (size_t header = NextHeader(text_, 0); header < text_.size();) {
+        const size_t bodyStart = LineEnd(text_, header);
+        const size_t next = NextHeader(text_, bodyStart);
+        std::string_view line = std::string_view(text_).substr(header, bodyStart - header);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.remove_suffix(1);
+        }
+        if (header == 0 && line.starts_with(Bom)) {
+            line.remove_prefix(Bom.size());
+        }
+        const auto name = SectionName(line);
+        if (name && SameName(*name, section)) {
+            span = Span{std::string(section), true, bodyStart, next};
+            break;
+        }
+        header = next;
+    }
+    sections_.push_back(span);
+    return span;
+}
+
 IniValue IniFile::Get(std::string_view section, std::string_view key, int bufferSize) const {
     for (const Edit& e : edits_) {
         if (SameName(e.section, section) && SameName(e.key, key)) {
             return Cut(ReadForm(e.value), bufferSize);
         }
     }
+    const Span span = FindSection(section);
     std::optional<std::string_view> found;
-    bool inSection = false;
-    ForEachLine(text_, [&](const Line& line) {
-        if (const auto name = SectionName(line.content)) {
-            if (inSection) {
-                return false;  // only the first section of a name counts
-            }
-            inSection = SameName(*name, section);
-            return true;
+    ForEachLine(text_, span.bodyStart, span.bodyEnd, [&](const Line& line) {
+        const auto entry = found ? std::nullopt : ParseKeyLine(line.content);
+        if (entry && SameName(entry->key, key)) {
+            found = entry->value;  // the first key of a name counts
         }
-        if (inSection) {
-            const auto entry = ParseKeyLine(line.content);
-            if (entry && SameName(entry->key, key)) {
-                found = entry->value;
-                return false;
-            }
-        }
-        return true;
     });
     return found ? Cut(ReadForm(*found), bufferSize) : IniValue{};
 }
@@ -199,100 +242,89 @@ std::string IniFile::Bytes() const {
     if (edits_.empty()) {
         return text_;
     }
-    // Edits are grouped by section: the group of an edit is the index of the first edit of its
-    // section, and only the first section of that name in the file takes the group's keys.
-    std::vector<size_t> group(edits_.size());
+    // The sections set, each named by its first edit, and where the file has them.
+    struct Group {
+        size_t first;  // index of its first edit
+        Span span;
+    };
+    std::vector<Group> groups;
+    std::vector<size_t> groupOf(edits_.size());
     for (size_t i = 0; i < edits_.size(); ++i) {
-        group[i] = i;
-        for (size_t j = 0; j < i; ++j) {
-            if (SameName(edits_[j].section, edits_[i].section)) {
-                group[i] = group[j];
-                break;
-            }
+        size_t g = 0;
+        while (g < groups.size() && !SameName(edits_[groups[g].first].section, edits_[i].section)) {
+            ++g;
+        }
+        if (g == groups.size()) {
+            groups.push_back(Group{i, FindSection(edits_[i].section)});
+        }
+        groupOf[i] = g;
+    }
+    std::vector<size_t> inFile;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].span.found) {
+            inFile.push_back(g);
         }
     }
-    std::vector<bool> applied(edits_.size(), false);
-    std::vector<bool> seen(edits_.size(), false);
+    std::sort(inFile.begin(), inFile.end(), [&](size_t a, size_t b) {
+        return groups[a].span.bodyStart < groups[b].span.bodyStart;
+    });
 
     std::string out;
     out.reserve(text_.size() + 64 * edits_.size());
-    size_t copied = 0;              // text_[0, copied) is in out
-    std::optional<size_t> current;  // the group whose section the lines belong to
-    size_t insertAt = 0;            // where that section's new keys go: after its last key line
-
     const auto addLine = [&out](std::string_view a, std::string_view b, std::string_view c) {
         if (!out.empty() && out.back() != '\n') {
             out += "\r\n";  // the file ended without a line break
         }
         out.append(a).append(b).append(c).append("\r\n");
     };
-    const auto closeSection = [&] {
-        if (!current) {
-            return;
-        }
+    std::vector<bool> applied(edits_.size(), false);
+    size_t copied = 0;  // text_[0, copied) is in out
+    for (const size_t g : inFile) {
+        const Span& span = groups[g].span;
+        size_t insertAt = span.bodyStart;  // after the section's last key, ahead of blank lines
+        ForEachLine(text_, span.bodyStart, span.bodyEnd, [&](const Line& line) {
+            const auto entry = ParseKeyLine(line.content);
+            if (!entry) {
+                return;
+            }
+            insertAt = line.end;
+            for (size_t i = 0; i < edits_.size(); ++i) {
+                if (groupOf[i] != g || applied[i] || !SameName(edits_[i].key, entry->key)) {
+                    continue;
+                }
+                applied[i] = true;
+                // A value that already reads the same keeps its line as it is.
+                if (ReadForm(entry->value) != edits_[i].value) {
+                    const size_t contentEnd =
+                        static_cast<size_t>(line.content.data() - text_.data()) +
+                        line.content.size();
+                    out.append(text_, copied, line.start - copied);
+                    out.append(entry->key).append("=").append(edits_[i].value);
+                    out.append(text_, contentEnd, line.end - contentEnd);  // its own line ending
+                    copied = line.end;
+                }
+                break;
+            }
+        });
         out.append(text_, copied, insertAt - copied);
         copied = insertAt;
         for (size_t i = 0; i < edits_.size(); ++i) {
-            if (group[i] == *current && !applied[i]) {
+            if (groupOf[i] == g && !applied[i]) {
                 addLine(edits_[i].key, "=", edits_[i].value);
                 applied[i] = true;
             }
         }
-        current.reset();
-    };
-
-    ForEachLine(text_, [&](const Line& line) {
-        if (const auto name = SectionName(line.content)) {
-            closeSection();
-            for (size_t i = 0; i < edits_.size(); ++i) {
-                if (group[i] == i && !seen[i] && SameName(edits_[i].section, *name)) {
-                    seen[i] = true;
-                    current = i;
-                    insertAt = line.end;
-                    break;
-                }
-            }
-            return true;
-        }
-        if (!current) {
-            return true;
-        }
-        const auto entry = ParseKeyLine(line.content);
-        if (!entry) {
-            return true;
-        }
-        insertAt = line.end;  // new keys go after the last key, ahead of blank lines
-        for (size_t i = 0; i < edits_.size(); ++i) {
-            if (group[i] != *current || applied[i] || !SameName(edits_[i].key, entry->key)) {
-                continue;
-            }
-            applied[i] = true;
-            if (ReadForm(entry->value) != edits_[i].value) {
-                const size_t contentEnd =
-                    static_cast<size_t>(line.content.data() - text_.data()) + line.content.size();
-                out.append(text_, copied, line.start - copied);
-                if (line.start == 0 && std::string_view(text_).starts_with(Bom)) {
-                    out.append(Bom);
-                }
-                out.append(entry->key).append("=").append(edits_[i].value);
-                out.append(text_, contentEnd, line.end - contentEnd);  // its own line ending
-                copied = line.end;
-            }
-            break;
-        }
-        return true;
-    });
-    closeSection();
+    }
     out.append(text_, copied, std::string::npos);
 
     // Sections the file does not have yet go at its end, in the order they were first set.
-    for (size_t g = 0; g < edits_.size(); ++g) {
-        if (group[g] != g || seen[g]) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].span.found) {
             continue;
         }
-        addLine("[", edits_[g].section, "]");
-        for (size_t i = g; i < edits_.size(); ++i) {
-            if (group[i] == g) {
+        addLine("[", edits_[groups[g].first].section, "]");
+        for (size_t i = 0; i < edits_.size(); ++i) {
+            if (groupOf[i] == g) {
                 addLine(edits_[i].key, "=", edits_[i].value);
             }
         }

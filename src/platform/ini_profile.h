@@ -54,10 +54,19 @@ class IniFile {
         std::string key;
         std::string value;
     };
+    // Where the first section of a name has its lines: [bodyStart, bodyEnd) of text_.
+    struct Span {
+        std::string name;
+        bool found = false;
+        size_t bodyStart = 0;
+        size_t bodyEnd = 0;
+    };
+    Span FindSection(std::string_view section) const;
 
     std::string text_;
-    bool loadedFile_ = false;  // text_ came from an existing file
-    std::vector<Edit> edits_;  // in the order of their first Set
+    bool loadedFile_ = false;             // text_ came from an existing file
+    std::vector<Edit> edits_;             // in the order of their first Set
+    mutable std::vector<Span> sections_;  // sections looked up so far
 };
 
 // One value, reading the whole file (a missing or unreadable file: every key is missing).

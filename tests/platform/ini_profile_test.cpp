@@ -30,6 +30,7 @@ TEST(IniReadTest, ClassicValueRules) {
                "Empty=\n"
                "Blank=   \n"
                "Formula=a=b\n"
+               "Bracket=[x] y\n"  // a bracket inside a line starts no section
                "; a comment line\n"
                "\n"
                "[Rank]\r\n"
@@ -46,7 +47,11 @@ TEST(IniReadTest, ClassicValueRules) {
                "Mixed=\"M'\r\n"
                "Middle=a\"b\"\r\n"
                "Nothing=\"\"\r\n"
-               "Long=\"ABCDEFGHIJ\"\r\n");
+               "Long=\"ABCDEFGHIJ\"\r\n"
+               " \t[Indented] \r\n"
+               "Key=v\r\n"
+               "[Open\r\n"
+               "Key=w");
     struct Case {
         const char* section;
         const char* key;
@@ -62,6 +67,9 @@ TEST(IniReadTest, ClassicValueRules) {
         {"Sound", "Empty", 6, false, ""},
         {"Sound", "Blank", 6, false, ""},
         {"Sound", "Formula", 6, true, "a=b"},
+        {"Sound", "Bracket", 64, true, "[x] y"},
+        {"Indented", "Key", 9, true, "v"},
+        {"Open", "Key", 9, true, "w"},  // no closing bracket, no line break at the end
         {"Sound", "Missing", 6, false, ""},
         {"Sound", "Name0", 9, false, ""},  // key of another section
         {"Rank", "Name0", 9, true, "ABCDEFGH"},
