@@ -12,7 +12,13 @@ Game::Game(Host& hostRef, GamePaths paths)
 }
 
 Game::Game(Host& hostRef, const std::string& exeDir)
-    : Game(hostRef, PathsBesideExecutable(exeDir + "orvalis")) {}
+    : Game(hostRef, PathsBesideExecutable(exeDir + "orvalis")) {
+    if (exeDir.empty()) {
+        // Not "orvalis.INI" in whatever folder the process runs in: the ranking and the options
+        // dialog save at once.
+        IniPath.clear();
+    }
+}
 
 bool Game::FormCreate() {
     // 1-2

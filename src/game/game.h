@@ -91,7 +91,8 @@ struct Resources {
 class Game {
   public:
     Game(Host& host, GamePaths paths);
-    // The layout beside an executable named "orvalis" in exeDir (a trailing slash or empty).
+    // The layout beside an executable named "orvalis" in exeDir (with a trailing slash). Empty:
+    // no folder at all, and so no settings file.
     Game(Host& host, const std::string& exeDir);
 
     // ---- Start-up and main window

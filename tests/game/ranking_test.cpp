@@ -61,6 +61,7 @@ TEST(EnterRanking, GoesStrictlyBelowEqualPoints) {
         FakeHost host;
         host.names = {"NEW"};
         orv::Game game(host, "/nonexistent/");
+        game.PersistSettings = false;  // no settings file here
         game.ResetRanking();
         game.s.Score = static_cast<uint8_t>(c.score);
         game.s.MissionNo = 7;
@@ -87,6 +88,7 @@ TEST(EnterRanking, ReasksWhileEmptyWithTheTimerStopped) {
     TimerWatchHost host;
     host.names = {"", "", "  "};  // blanks are a name
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     host.game = &game;
     game.ResetRanking();
     game.s.Score = 45;
@@ -102,6 +104,7 @@ TEST(EnterRanking, FewerThanFiveNamesAreCompletedFirst) {
     FakeHost host;
     host.names = {"X"};
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     game.RankNames = {"ONE"};
     game.s.Score = 5;
     game.s.MissionNo = 1;
@@ -114,6 +117,7 @@ TEST(EnterRanking, FewerThanFiveNamesAreCompletedFirst) {
 TEST(ResetRanking, RestoresTheBuiltInPilots) {
     FakeHost host;
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     game.RankNames = {"a", "b", "c", "d", "e"};
     game.RankTable[0] = {255, 12};
     game.ResetRanking();
@@ -174,6 +178,7 @@ TEST(LoadRanking, AFirstGameOnAFreshRankingTakesFirstPlace) {
     FakeHost host;
     host.names = {"NEW"};
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     game.LoadRanking();
     game.s.Score = 15;
     game.s.MissionNo = 2;
@@ -234,6 +239,7 @@ TEST(EnterRanking, ANameOfControlCharactersOnlyIsAskedAgain) {
     FakeHost host;
     host.names = {"\n", "\t\r", "OK"};
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     game.ResetRanking();
     game.s.Score = 99;
     game.EnterRanking();
@@ -267,6 +273,7 @@ TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
 TEST(RecordedNames, SurviveARecordingRoundTrip) {
     FakeHost host;
     orv::Game game(host, "/nonexistent/");
+    game.PersistSettings = false;  // no settings file here
     orv::TickDriver recorder(game);
     std::ostringstream out;
     recorder.StartRecording(out, {{"mission", "3"}});
