@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 #include <cmath>
 #include <cstdio>
@@ -86,7 +87,7 @@ TForm1::TForm1(Options options, const std::string& exePath)
     BuildPanels();
     BuildMenu();
     Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(game_.Timer1.Interval);
+    Timer1.setInterval(game_.Timer1.Period());
     connect(&Timer1, &QTimer::timeout, this, [this] {
         // Someone watching sees the game from its first frame (the title's zoom): the clock
         // starts once the window is on the screen.
@@ -166,6 +167,9 @@ bool TForm1::Create() {
     if (!run_.Start()) {
         form2_.reset();
         return false;
+    }
+    if (options_.run.automated) {
+        game_.ReportSettingsProblems();  // on stderr, at once: no window may ever show
     }
     TimerChanged();
     return true;
@@ -313,11 +317,12 @@ void TForm1::HoldPicture(int ms) {
 }
 
 void TForm1::TimerChanged() {
-    if (Timer1.interval() != game_.Timer1.Interval) {
-        Timer1.setInterval(game_.Timer1.Interval);
+    // The original platform's timer never fired faster than every 10 ms; the game runs at that
+    // pace for shorter intervals too.
+    if (Timer1.interval() != game_.Timer1.Period()) {
+        Timer1.setInterval(game_.Timer1.Period());
     }
-    // An interval of 0 stops the timer, as it always did.
-    const bool run = game_.Timer1.Enabled && game_.Timer1.Interval > 0 && !closed_;
+    const bool run = game_.Timer1.Enabled && !closed_;
     if (run && !Timer1.isActive()) {
         Timer1.start();
     } else if (!run && Timer1.isActive()) {
@@ -354,7 +359,8 @@ void TForm1::ReleaseSplash() {
 
 void TForm1::ShowError(const std::string& message) {
     std::fprintf(stderr, "orvalis: %s\n", message.c_str());
-    if (!options_.run.automated) {
+    // Nobody to read a box, or the program is being ended and must not wait for one.
+    if (!options_.run.automated && !terminating_) {
         QMessageBox::critical(form2_ ? static_cast<QWidget*>(form2_.get()) : this, "Orvalis",
                               QString::fromStdString(message));
     }
@@ -530,6 +536,15 @@ void TForm1::closeEvent(QCloseEvent* e) {
     Timer1.stop();
     form2_.reset();
     e->accept();
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // What start-up found wrong in the settings file, in one box over the window once it is up.
+    if (!problemsShown_) {
+        problemsShown_ = true;
+        QTimer::singleShot(0, this, [this] { game_.ReportSettingsProblems(); });
+    }
 }
 
 void TForm1::changeEvent(QEvent* e) {

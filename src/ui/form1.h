@@ -92,6 +92,7 @@ class TForm1 : public QWidget, public orv::Host {
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -121,6 +122,7 @@ class TForm1 : public QWidget, public orv::Host {
     bool onScreen_ = false;                              // the window has been on the screen
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;
+    bool problemsShown_ = false;  // the settings file's problems, once the window is up
     bool closed_ = false;
     int exitStatus_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "support/fake_host.h"
 #include "ui/form2.h"
@@ -166,6 +167,79 @@ TEST_F(Form1Test, QuitQuestionNoKeepsTheGameRunning) {
     AnswerQuitBox(QMessageBox::Yes, &text);
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->Timer1.isActive());
+}
+
+TEST(Form1Settings, TheFastestSpeedRunsTheTimerEveryTenMilliseconds) {
+    orvtest::DataFolderCopy folder;
+    std::ofstream(folder.Root() + "orvalis.INI") << "[Timer]\nInterval=1\n";
+    TForm1 form(orvui::Options{}, folder.Root() + "orvalis");
+    ASSERT_TRUE(form.Create());
+    EXPECT_EQ(form.GameObject().Timer1.Interval, 1);  // shown as "はやい", written back as 1
+    EXPECT_EQ(form.Timer1.interval(), 10);
+    form.GameObject().SetTimerInterval(41);
+    EXPECT_EQ(form.Timer1.interval(), 41);
+}
+
+// Records every message box that comes up, and closes it.
+class BoxWatch {
+  public:
+    explicit BoxWatch(const QWidget& window) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                windowUp.push_back(window.isVisible());
+                box->close();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList texts;
+    std::vector<bool> windowUp;
+
+  private:
+    QTimer timer_;
+};
+
+TEST(Form1Settings, BadNumbersAreShownInOneBoxOnceTheWindowIsUp) {
+    orvtest::DataFolderCopy folder;
+    std::ofstream(folder.Root() + "orvalis.INI")
+        << "[Timer]\nInterval=abc\n[Rank]\nPoint1=1x\nStage2=?\n";
+    TForm1 form(orvui::Options{}, folder.Root() + "orvalis");
+    BoxWatch boxes(form);
+    ASSERT_TRUE(form.Create());
+    QTest::qWait(30);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "not during start-up";
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    for (const char* named : {"orvalis.INI", "Interval=\"abc\"", "Point1=\"1x\"", "Stage2=\"?\""}) {
+        EXPECT_TRUE(boxes.texts[0].contains(named))
+            << named << " in " << boxes.texts[0].toStdString();
+    }
+    EXPECT_TRUE(boxes.windowUp[0]);
+    EXPECT_TRUE(form.GameObject().Timer1.Enabled);
+    form.hide();
+    form.show();
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST(Form1Settings, AnAutomatedRunPrintsTheProblemsAndShowsNoBox) {
+    orvtest::DataFolderCopy folder;
+    std::ofstream(folder.Root() + "orvalis.INI") << "[Timer]\nInterval=0\n";
+    orvui::Options options;
+    options.run.automated = true;
+    TForm1 form(options, folder.Root() + "orvalis");
+    BoxWatch boxes(form);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(form.Create());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Interval=\"0\""), std::string::npos) << err;
+    form.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(form.GameObject().Timer1.Interval, 20);
 }
 
 }  // namespace
