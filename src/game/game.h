@@ -42,7 +42,7 @@ struct Settings {
 struct TimerState {
     bool Enabled = true;
     int Interval = 20;  // milliseconds
-    // How often it really fires: never faster than every 10 ms, as on the original platform,
+    // How often it really fires: never faster than every 10 ms, like a classic Windows timer,
     // so the fastest speed (1 ms) runs at 10 ms.
     int Period() const { return Interval < MinimumPeriod ? MinimumPeriod : Interval; }
     static constexpr int MinimumPeriod = 10;

@@ -1,6 +1,6 @@
 #pragma once
-// The Windows Japanese code page (CP932, a Shift-JIS variant): the encoding of text the older
-// program stored, pilot names in the settings file above all. The game itself works in UTF-8.
+// The Windows Japanese code page (CP932, a Shift-JIS variant): the encoding of the pilot names in
+// settings files. The game itself works in UTF-8.
 
 #include <cstddef>
 #include <string>
@@ -12,8 +12,8 @@ namespace plat {
 // becomes "?", so damaged bytes never stop a name from showing.
 std::string Cp932ToUtf8(std::string_view bytes);
 
-// UTF-8 to CP932. A character CP932 cannot hold becomes "?", one for each character, as the
-// original platform's conversion did; broken UTF-8 likewise.
+// UTF-8 to CP932. A character CP932 cannot hold becomes "?", one for each character, as Windows'
+// own conversion does; broken UTF-8 likewise.
 std::string Utf8ToCp932(std::string_view text);
 
 // The length of the longest start of bytes, at most maxBytes long, that does not end inside a

@@ -317,8 +317,8 @@ void TForm1::HoldPicture(int ms) {
 }
 
 void TForm1::TimerChanged() {
-    // The original platform's timer never fired faster than every 10 ms; the game runs at that
-    // pace for shorter intervals too.
+    // A classic Windows timer never fires faster than every 10 ms; the game keeps that pace for
+    // shorter intervals too.
     if (Timer1.interval() != game_.Timer1.Period()) {
         Timer1.setInterval(game_.Timer1.Period());
     }

@@ -322,9 +322,9 @@ TEST_F(SettingsTest, StartUpReadsTheFileBesideTheExecutable) {
     EXPECT_EQ(again.Timer1.Interval, 61);
 }
 
-// A settings file as the older program left it: CRLF lines, Shift-JIS (CP932) names, a name in
-// quotes added by hand, sections in the order it wrote them.
-const std::string kOriginalFile =
+// A settings file in the classic layout: CRLF lines, Shift-JIS (CP932) names, a name in quotes
+// added by hand, the sections in the order the game writes them.
+const std::string kClassicFile =
     "[Timer]\r\nInterval=41\r\n"
     "[Sound]\r\nSoundOn=True\r\n"
     "[Meter]\r\nOn=False\r\n"
@@ -338,10 +338,10 @@ const std::string kOriginalFile =
     "Point3=31\r\nStage3=4\r\nName3=\xED\x40\x8E\x71\r\n"           // a character with two codes
     "Point4=12\r\nStage4=3\r\nName4=\xB6\xDE\xDD\xC0\xDE\xD1\r\n";  // ｶﾞﾝﾀﾞﾑ: half-width
 
-TEST_F(SettingsTest, AnOriginalFileLoadsAndAnUnchangedRunWritesItBackByteForByte) {
+TEST_F(SettingsTest, AClassicFileLoadsAndAnUnchangedRunWritesItBackByteForByte) {
     orvtest::DataFolderCopy copy;
     const std::string ini = copy.Root() + "orvalis.INI";
-    std::ofstream(ini, std::ios::binary) << kOriginalFile;
+    std::ofstream(ini, std::ios::binary) << kClassicFile;
     FakeHost host;
     orv::Game game(host, copy.Root());
     game.IniPath = ini;
@@ -359,17 +359,17 @@ TEST_F(SettingsTest, AnOriginalFileLoadsAndAnUnchangedRunWritesItBackByteForByte
     game.FormClose();
     std::ifstream in(ini, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, kOriginalFile);
+    EXPECT_EQ(after, kClassicFile);
 }
 
 TEST_F(SettingsTest, AChangeRewritesOnlyTheLinesItChanges) {
-    std::ofstream(game_.IniPath, std::ios::binary) << kOriginalFile;
+    std::ofstream(game_.IniPath, std::ios::binary) << kClassicFile;
     ReadAll();
     host_.names = {"ＮＥＷ"};
     game_.s.Score = 70;  // third place: the names below move down
     game_.s.MissionNo = 7;
     game_.EnterRanking();
-    std::string expected = kOriginalFile;
+    std::string expected = kClassicFile;
     const auto replace = [&expected](const std::string& from, const std::string& to) {
         const size_t at = expected.find(from);
         ASSERT_NE(at, std::string::npos) << from;

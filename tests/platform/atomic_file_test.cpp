@@ -72,7 +72,7 @@ TEST(WriteFileAtomically, LeavesWhatIsNoWritableRegularFileAlone) {
     fs::create_directory(dir.File("folder"));
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     WriteBytes(dir.File("readonly"), "kept");
-    ::chmod(dir.File("readonly").c_str(), 0444);  // refused even for root, like the original
+    ::chmod(dir.File("readonly").c_str(), 0444);  // refused even for root, as on Windows
     fs::create_symlink("readonly", dir.File("link-to-readonly"));
     fs::create_symlink("loop", dir.File("loop"));
     struct Case {
