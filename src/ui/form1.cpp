@@ -355,6 +355,7 @@ void TForm1::SplashProgress(int position) {
 
 void TForm1::ReleaseSplash() {
     form2_.reset();
+    ShowProblemsOnceUp();
 }
 
 void TForm1::ShowError(const std::string& message) {
@@ -540,11 +541,17 @@ void TForm1::closeEvent(QCloseEvent* e) {
 
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // What start-up found wrong in the settings file, in one box over the window once it is up.
-    if (!problemsShown_) {
-        problemsShown_ = true;
-        QTimer::singleShot(0, this, [this] { game_.ReportSettingsProblems(); });
+    ShowProblemsOnceUp();
+}
+
+void TForm1::ShowProblemsOnceUp() {
+    // What start-up found wrong in the settings file, in one box over the window once it is up
+    // and the splash, which stays on top, has gone.
+    if (problemsShown_ || !isVisible() || form2_) {
+        return;
     }
+    problemsShown_ = true;
+    QTimer::singleShot(0, this, [this] { game_.ReportSettingsProblems(); });
 }
 
 void TForm1::changeEvent(QEvent* e) {

@@ -105,6 +105,7 @@ class TForm1 : public QWidget, public orv::Host {
     QRectF PictureRect() const;                // the same in logical pixels
     void SyncMenu();
     bool WriteScreenshot();
+    void ShowProblemsOnceUp();
 
     Options options_;
     orv::GameRun run_;

@@ -183,11 +183,12 @@ TEST(Form1Settings, TheFastestSpeedRunsTheTimerEveryTenMilliseconds) {
 // Records every message box that comes up, and closes it.
 class BoxWatch {
   public:
-    explicit BoxWatch(const QWidget& window) {
+    explicit BoxWatch(TForm1& window) {
         QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts << box->text();
-                windowUp.push_back(window.isVisible());
+                // Up, and not hidden behind the splash, which stays on top.
+                windowUp.push_back(window.isVisible() && window.Splash() == nullptr);
                 box->close();
             }
         });
