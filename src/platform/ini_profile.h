@@ -35,9 +35,9 @@ class IniFile {
 
     IniValue Get(std::string_view section, std::string_view key, int bufferSize) const;
 
-    // False, with the reason in *error and nothing changed, for a value or name that would not
-    // read back as itself: a control character (a line break would start a new line), a section
-    // name holding "]", a key holding "=" or empty names.
+    // False, with the reason in *error and nothing changed, for what would break the file's
+    // lines or names: a control character anywhere (a line break would start a new line), a
+    // section name holding "]", a key holding "=" or starting with "[", empty names.
     bool Set(std::string_view section, std::string_view key, std::string_view value,
              std::string* error);
 
