@@ -135,6 +135,24 @@ size_t NextHeader(std::string_view text, size_t pos) {
     }
 }
 
+// Every line ends in CRLF, the last one too, as in any INI file the game writes.
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t newline = text.find('\n', pos);
+        std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        out.append(line).append("\r\n");
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
+    }
+    return out;
+}
+
 size_t LineEnd(std::string_view text, size_t pos) {
     const size_t newline = text.find('\n', pos);
     return newline == std::string_view::npos ? text.size() : newline + 1;
@@ -239,6 +257,10 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniFile::Bytes() const {
+    return WithCrLf(Merged());
+}
+
+std::string IniFile::Merged() const {
     if (edits_.empty()) {
         return text_;
     }
@@ -333,12 +355,12 @@ std::string IniFile::Bytes() const {
 }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
-    const std::string bytes = Bytes();
-    if (loadedFile_ && bytes == text_) {
+    const std::string merged = Merged();
+    if (loadedFile_ && merged == text_) {
         RemoveStaleTemporaryFiles(path);
-        return true;
+        return true;  // no value changed: the file stays as it is, byte for byte
     }
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileAtomically(path, WithCrLf(merged), error);
 }
 
 IniValue ReadProfileString(const std::string& section, const std::string& key,

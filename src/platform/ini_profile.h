@@ -8,8 +8,9 @@
 //    A UTF-8 byte-order mark at the start is skipped.
 //  - Write: replaces an existing value in place, or appends the key at the end of its section,
 //    or appends the section at the end of the file. A line whose value already reads as the new
-//    one is left as it is, so is every other line (with its own line ending); new lines end in
-//    CRLF. The file is replaced atomically (see atomic_file.h), so a failed write loses nothing.
+//    one is left as it is, so is every other line; every line ends in CRLF. When no value
+//    changed nothing is written, so the file stays byte for byte. The file is replaced
+//    atomically (see atomic_file.h), so a failed write loses nothing.
 
 #include <cstddef>
 #include <string>
@@ -44,8 +45,8 @@ class IniFile {
     // The file as it is to be written: what was read with every Set applied.
     std::string Bytes() const;
 
-    // Writes Bytes() to path in one step. Nothing is written when the file read had exactly these
-    // bytes already. False with the system's reason in *error.
+    // Writes Bytes() to path in one step; nothing when no Set changed a value of the file read.
+    // False with the system's reason in *error.
     bool Save(const std::string& path, std::string* error) const;
 
   private:
@@ -62,6 +63,8 @@ class IniFile {
         size_t bodyEnd = 0;
     };
     Span FindSection(std::string_view section) const;
+    // What was read with every Set applied, each line with its own ending.
+    std::string Merged() const;
 
     std::string text_;
     bool loadedFile_ = false;             // text_ came from an existing file

@@ -136,18 +136,17 @@ TEST(IniWriteTest, ReplacesInPlaceAndAppendsAtTheEndOfTheSection) {
     EXPECT_TRUE(WriteProfileString("Empty", "First", "1", file));
     EXPECT_TRUE(WriteProfileString("Rank", "Name1", "BBB", file));
     EXPECT_TRUE(WriteProfileString("Rank", "Name0", "", file));
-    // Lines keep their own endings; new ones end in CRLF.
     EXPECT_EQ(ReadBytes(file),
-              "; kept as it is\n"
-              "[Timer]\n"
-              "INTERVAL=41\n"
-              "Other=1\n"
+              "; kept as it is\r\n"
+              "[Timer]\r\n"
+              "INTERVAL=41\r\n"
+              "Other=1\r\n"
               "Added=x\r\n"
-              "\n"
-              "[Rank]\n"
-              "Name0=\n"
+              "\r\n"
+              "[Rank]\r\n"
+              "Name0=\r\n"
               "Name1=BBB\r\n"
-              "[Empty]\n"
+              "[Empty]\r\n"
               "First=1\r\n");
     EXPECT_FALSE(ReadProfileString("Rank", "Name0", file, 9).found);
 }
@@ -244,15 +243,14 @@ TEST(IniFileTest, ValuesThatReadTheSameLeaveEveryByteAsItWas) {
     ASSERT_TRUE(ini.Set("Rank", "Name0", "ACE", nullptr));
     ASSERT_TRUE(ini.Set("Rank", "Name1", "\x82\xA0\x82\xA2", nullptr));
     ASSERT_TRUE(ini.Set("Rank", "Point0", "50", nullptr));
-    EXPECT_EQ(ini.Bytes(), original);
 
-    // Nothing to change: not even a read-only file is a failure, and it is not touched.
+    // Nothing to change: the file is not touched, so not even a read-only one is a failure.
     ::chmod(file.c_str(), 0444);
     std::string error;
     EXPECT_TRUE(ini.Save(file, &error)) << error;
     EXPECT_EQ(ReadBytes(file), original);
 
-    // A changed value is written where it was, the rest stays byte for byte.
+    // A changed value is written where it was, the rest stays as it was, with CRLF line ends.
     ::chmod(file.c_str(), 0644);
     ASSERT_TRUE(ini.Set("Timer", "Interval", "61", nullptr));
     ASSERT_TRUE(ini.Set("Rank", "Stage0", "8", nullptr));
@@ -261,11 +259,12 @@ TEST(IniFileTest, ValuesThatReadTheSameLeaveEveryByteAsItWas) {
               "\xEF\xBB\xBF"
               "[Timer]\r\n"
               "Interval=61\r\n"
-              "[Rank]\n"
+              "[Rank]\r\n"
               "Name0=\"ACE\"\r\n"
               "Name1='\x82\xA0\x82\xA2'\r\n"
               "Point0=50\r\n"
               "Stage0=8\r\n");
+    EXPECT_EQ(ini.Bytes(), ReadBytes(file));
 }
 
 TEST(IniFileTest, RefusesWhatWouldNotReadBackAsItself) {
