@@ -7,18 +7,23 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Debian packages the build, the tests and the game need. The display tests start their own X
-# servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox.
+# servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox. The
+# last line: installing and packaging, and the tests that check the installed files.
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
         libx11-dev libxrandr-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
-        libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox
+        libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
+        dpkg-dev file desktop-file-utils appstream util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
 ASAN_BUILD ?= build-asan
+# make install: where the game goes (DESTDIR= stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
+INSTALL_TARGETS := orvalis orvalis_data orvalis_icons
 SOAK_TICKS ?= 1000000
 
-.PHONY: deps configure build run test bench soak soak-build golden demos clean
+.PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb clean
 
 deps:
 	@missing=""; for p in $(DEBS); do \
@@ -49,6 +54,33 @@ test: build soak-build
 soak-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target test_soak
+
+# The game, its data, desktop entry, icons, metainfo and man page under PREFIX.
+install: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@# Desktops pick up the new icon and menu entry at once (a package does this by trigger).
+	@if [ -z "$(DESTDIR)" ]; then \
+	  command -v gtk-update-icon-cache >/dev/null && \
+	    gtk-update-icon-cache -q -t -f $(PREFIX)/share/icons/hicolor || true; \
+	  command -v update-desktop-database >/dev/null && \
+	    update-desktop-database -q $(PREFIX)/share/applications || true; \
+	fi
+
+# Removes what the last make install put in place (the player's own files stay).
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+	  { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	@sed -n 's|/Data/[^/]*$$|/Data|p' $(BUILD)/install_manifest.txt | sort -u | \
+	  while read -r dir; do rmdir "$$dir" "$$(dirname "$$dir")" 2>/dev/null || true; done
+
+# A Debian package in $(BUILD)/package (installs under /usr).
+deb: configure
+	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(CURDIR)/$(BUILD)/package
+	@ls $(BUILD)/package/*.deb
 
 # Rewrites the stored end states of the regression demos (after an intended change).
 golden: build

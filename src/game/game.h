@@ -37,6 +37,9 @@ struct Settings {
     uint8_t LiteMode = 0;
     uint8_t SceneSkip = 0;
     uint8_t ScenesPresent = 0;
+    // Losing the window's focus pauses a battle ([FocusPause] On, a key of our own; on unless
+    // the file says otherwise).
+    uint8_t PauseOnFocusLoss = 1;
 };
 
 struct TimerState {
@@ -113,6 +116,10 @@ class Game {
     void TogglePause();
     void PauseFrame();
     void AppMinimize();
+    // Whether the window losing the focus to another program pauses now: in a battle, like
+    // minimising, unless the player turned it off. The window then releases P, so a recording
+    // holds the pause.
+    bool PausesOnFocusLoss() const;
     void FormKeyUp(int virtualKey);
     void GameOver1Click();
     void Pause1Click() { TogglePause(); }

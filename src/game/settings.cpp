@@ -89,6 +89,11 @@ void Game::ReadSettings() {
     if (lite.found) {
         settings.LiteMode = IsTrue(lite);
     }
+    // Our own key, in a section the original never had, so its files stay as they were.
+    const plat::IniValue focus = SettingsFile.Get("FocusPause", "On", OptionBuffer);
+    if (focus.found) {
+        settings.PauseOnFocusLoss = IsTrue(focus);
+    }
 }
 
 void Game::CheckSceneFiles() {
@@ -160,6 +165,11 @@ bool Game::WriteSettings(std::string* reason) {
             file.Set(flags[i].first, flags[i].second, TrueFalse(values[i]), nullptr);
         }
         SetRankKeys(file);
+        // Our own key is written only where the player put it, or when it is off: a file from
+        // the original stays byte for byte as it was, and would get the section at its end.
+        if (settings.PauseOnFocusLoss != 1 || file.Get("FocusPause", "On", OptionBuffer).found) {
+            file.Set("FocusPause", "On", TrueFalse(settings.PauseOnFocusLoss), nullptr);
+        }
         ok = file.Save(IniPath, &error);
     }
     if (!ok) {

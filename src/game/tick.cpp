@@ -87,6 +87,10 @@ void Game::AppMinimize() {
     }
 }
 
+bool Game::PausesOnFocusLoss() const {
+    return settings.PauseOnFocusLoss == 1 && GameState == StateBattle;
+}
+
 void Game::FormKeyUp(int virtualKey) {
     if (virtualKey == VkP) {
         TogglePause();

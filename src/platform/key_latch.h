@@ -54,4 +54,20 @@ class KeyLatch final : public KeySource {
     std::array<bool, KeyCount> pressedSinceQuery_{};
 };
 
+// Two sources as one, such as the keyboard and a game controller: a key is held when either
+// holds it. Both are always asked, so each forgets its own "pressed since the last query".
+class EitherKeys final : public KeySource {
+  public:
+    EitherKeys(KeySource& first, KeySource& second) : first_(first), second_(second) {}
+    bool KeyState(Key k) override {
+        const bool a = first_.KeyState(k);
+        const bool b = second_.KeyState(k);
+        return a || b;
+    }
+
+  private:
+    KeySource& first_;
+    KeySource& second_;
+};
+
 }  // namespace plat

@@ -33,7 +33,7 @@ QCheckBox* MakeCheckBox(QWidget* page, const char* caption, int x, int y, int w,
 const std::array<const char*, 16> TForm4::KeyLines = {
     "",
     "   旋回： テンキー[１] [３] or カーソル左右",
-    "微調整： テンキー[４] [6]",
+    "微調整： テンキー[４] [6] ｏｒ [Ａ] [Ｓ]",
     "",
     " スピードアップ： テンキー[５] ｏｒ カーソル上",
     "           ダウン： テンキー［２］ ｏｒ カーソル下",

@@ -249,6 +249,56 @@ TEST_F(SettingsTest, CloseWritesEverySectionInOrder) {
               "Point4=0\nStage4=0\nName4=EEE\n");
 }
 
+// The focus-loss pause is a key of our own: missing means on. A file from the original stays as
+// it was while the key keeps its default, and gets it as a new last section when it is off.
+TEST_F(SettingsTest, FocusPauseKeyIsOursAndComesLast) {
+    struct Case {
+        const char* file;
+        uint8_t expected;
+    };
+    for (const Case& c :
+         {Case{"[Timer]\nInterval=41\n", 1}, Case{"[FocusPause]\nOn=True\n", 1},
+          Case{"[FocusPause]\nOn=False\n", 0}, Case{"[FocusPause]\nOn=true\n", 0}}) {
+        WriteIni(c.file);
+        game_.settings.PauseOnFocusLoss = 1;
+        game_.ReadSettings();
+        EXPECT_EQ(game_.settings.PauseOnFocusLoss, c.expected) << c.file;
+    }
+
+    const std::string original =
+        "[Timer]\nInterval=41\n[Sound]\nSoundOn=True\n[Meter]\nOn=False\n[English]\nOn=False\n"
+        "[Lite]\nOn=False\n[Skip]\nOn=False\n[Rank]\nPoint0=50\nStage0=8\nName0=AAA\n"
+        "Point1=40\nStage1=6\nName1=BBB\nPoint2=30\nStage2=5\nName2=CCC\nPoint3=20\n"
+        "Stage3=4\nName3=DDD\nPoint4=10\nStage4=3\nName4=EEE\n";
+    WriteIni(original);
+    game_.settings.PauseOnFocusLoss = 1;  // as a new run starts
+    ReadAll();
+    game_.WriteSettings();
+    EXPECT_EQ(ReadIni(), original);
+    game_.settings.PauseOnFocusLoss = 0;
+    game_.WriteSettings();
+    EXPECT_EQ(ReadIni(), original + "[FocusPause]\nOn=False\n");
+    game_.settings.PauseOnFocusLoss = 1;
+    game_.WriteSettings();
+    EXPECT_EQ(ReadIni(), original + "[FocusPause]\nOn=True\n") << "where the player has it";
+}
+
+TEST_F(SettingsTest, FocusLossPausesOnlyARunningBattle) {
+    struct Case {
+        uint8_t state;
+        uint8_t setting;
+        bool pauses;
+    };
+    for (const Case& c : {Case{orv::StateBattle, 1, true}, Case{orv::StateBattle, 0, false},
+                          Case{orv::StateTitle, 1, false}, Case{orv::StateScene, 1, false},
+                          Case{orv::StatePaused, 1, false}}) {
+        game_.GameState = c.state;
+        game_.settings.PauseOnFocusLoss = c.setting;
+        EXPECT_EQ(game_.PausesOnFocusLoss(), c.pauses)
+            << "state " << int(c.state) << ", setting " << int(c.setting);
+    }
+}
+
 TEST_F(SettingsTest, WrittenFileReadsBackTheSame) {
     game_.settings = {1, 1, 1, 1, 1, 1};
     game_.Timer1.Interval = 81;

@@ -98,7 +98,8 @@ TEST(Form4, KeyPageListsTheSixteenLinesOnNavy) {
     EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(0, 255, 0));
     ASSERT_EQ(memo->document()->blockCount(), 16);
     EXPECT_EQ(memo->document()->findBlockByNumber(0).text(), "");
-    EXPECT_EQ(memo->document()->findBlockByNumber(2).text(), "微調整： テンキー[４] [6]");
+    EXPECT_EQ(memo->document()->findBlockByNumber(2).text(),
+              "微調整： テンキー[４] [6] ｏｒ [Ａ] [Ｓ]");
     EXPECT_EQ(memo->document()->findBlockByNumber(5).text(),
               "           ダウン： テンキー［２］ ｏｒ カーソル下");
     EXPECT_EQ(memo->document()->findBlockByNumber(13).text(), "マウスカーソルOn/Off：［Delete］");

@@ -2,6 +2,7 @@
 // The generator of the Data folder: every sprite, sound and story picture the game reads is drawn
 // or synthesised here at build time. Output must be byte-identical on every run.
 
+#include <QImage>
 #include <string>
 
 namespace datagen {
@@ -16,6 +17,13 @@ bool WriteScenes(const std::string& dir);        // VC1.kbe .. VC6.kbe (disguise
 inline bool WriteAll(const std::string& dir) {
     return WriteSprites(dir) && WriteTitlePicture(dir) && WriteSounds(dir) && WriteScenes(dir);
 }
+
+// The program icon in the sizes of the hicolor icon theme, written as
+// DIR/NxN/apps/<kIconName>.png (the layout of share/icons/hicolor).
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+inline constexpr const char* kIconName = "org.orvalis.Orvalis";
+QImage DrawIcon(int size);
+bool WriteIcons(const std::string& dir);
 
 // A PNG showing every sprite enlarged 4x on black and on a star field, with file names.
 bool WriteContactSheet(const std::string& spriteDir, const std::string& pngPath);

@@ -1,4 +1,5 @@
 // orvalis_datagen DIR [--contact-sheet PNG]: writes the game's Data folder into DIR.
+// orvalis_datagen --icons DIR: writes the program icon in every hicolor size under DIR.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,17 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // fonts for the drawn texts
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvalis_datagen DIR [--contact-sheet PNG]\n");
+        std::fprintf(stderr,
+                     "usage: orvalis_datagen DIR [--contact-sheet PNG]\n"
+                     "       orvalis_datagen --icons DIR\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "--icons") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: orvalis_datagen --icons DIR\n");
+            return 2;
+        }
+        return datagen::WriteIcons(argv[2]) ? 0 : 1;
     }
     const std::string dir = argv[1];
     std::error_code ec;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "datagen/sprite_raster.h"
+
 namespace datagen {
 
 inline constexpr QRgb kMaskBlack = 0xFF000000u;
@@ -22,6 +24,9 @@ struct SpriteGroup {
     std::string title;
     std::vector<SpriteFile> files;
 };
+
+// The player's fighter, nose up; the program icon shows it too.
+Design PlayerFighter();
 
 // Draws every sprite; the same pictures on every call.
 std::vector<SpriteGroup> BuildSprites();

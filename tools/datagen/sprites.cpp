@@ -26,6 +26,8 @@ Tone Ramp(QRgb light, QRgb base, QRgb dark) {
 // Craft designs, nose up, in pixels from the sprite centre. Everything stays within about 7.6 px
 // of the centre so that no heading clips a wing tip.
 
+}  // namespace
+
 // The player's fighter: white hull, light-blue swept wings, cyan canopy.
 Design PlayerFighter() {
     Design d;
@@ -43,6 +45,8 @@ Design PlayerFighter() {
     d.Rect(-1.0, 4.6, 2.0, 1.4, 3, 2);
     return d;
 }
+
+namespace {
 
 // FighterA: a red arrowhead.
 Design FighterA() {

@@ -1,0 +1,18 @@
+#pragma once
+// What a game controller does in this game: each control stands for one of the keyboard's keys,
+// so the pad plays, records and replays exactly like the keys it stands for.
+//   d-pad or left stick      turn (Left / Right) and throttle (Up / Down)
+//   shoulder buttons         trim (keypad 4 / 6)
+//   A                        lasers (M)
+//   B or X                   missiles (N)
+//   Start, Back (Select)     pause (P) and options (O), on release like the keys
+
+#include "platform/gamepad.h"
+
+namespace orv {
+
+plat::PadLayout GamePadLayout();
+// The released-key code (VkP, VkO) of a command control, or 0 for any other control.
+int PadReleaseCode(plat::PadControl control);
+
+}  // namespace orv

@@ -1,0 +1,217 @@
+#include "platform/gamepad.h"
+
+#include <SDL.h>
+
+namespace plat {
+
+namespace {
+
+std::optional<PadControl> ControlOfButton(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadControl::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadControl::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadControl::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadControl::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadControl::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadControl::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadControl::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadControl::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadControl::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadControl::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadControl::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadControl::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct Gamepad::Impl {
+    PadLayout layout;
+    bool available = false;
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID padId = -1;
+    std::array<bool, PadControlCount> down{};
+    KeyLatch keys;
+    std::vector<PadControl> released;
+
+    bool KeyHeld(Key k) const {
+        for (int c = 0; c < PadControlCount; ++c) {
+            if (down[static_cast<size_t>(c)] && layout[static_cast<size_t>(c)] == k) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Set(PadControl control, bool isDown) {
+        const auto i = static_cast<size_t>(control);
+        if (down[i] == isDown) {
+            return;
+        }
+        const std::optional<Key> key = layout[i];
+        // Two controls may stand for one key (d-pad and stick): the key is up only when both are.
+        const bool keyWasHeld = key && KeyHeld(*key);
+        down[i] = isDown;
+        if (key && KeyHeld(*key) != keyWasHeld) {
+            if (isDown) {
+                keys.Press(*key);
+            } else {
+                keys.Release(*key);
+            }
+        }
+        if (!isDown) {
+            released.push_back(control);
+        }
+    }
+
+    // One stick axis as two opposite directions, with a gap between pressing and letting go.
+    void Axis(PadControl negative, PadControl positive, int value) {
+        for (const auto& [control, sign] : {std::pair{negative, -1}, std::pair{positive, 1}}) {
+            const int reach = value * sign;
+            const bool wasDown = down[static_cast<size_t>(control)];
+            if (!wasDown && reach >= StickPressAt) {
+                Set(control, true);
+            } else if (wasDown && reach < StickReleaseBelow) {
+                Set(control, false);
+            }
+        }
+    }
+
+    void LetGoOfAll() {
+        down.fill(false);
+        keys.ReleaseAll();
+    }
+
+    void Open(int deviceIndex) {
+        pad = SDL_GameControllerOpen(deviceIndex);
+        if (pad != nullptr) {
+            padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        }
+    }
+
+    void OpenFirst() {
+        for (int i = 0; i < SDL_NumJoysticks() && pad == nullptr; ++i) {
+            if (SDL_IsGameController(i)) {
+                Open(i);
+            }
+        }
+    }
+
+    void Close() {
+        if (pad != nullptr) {
+            SDL_GameControllerClose(pad);
+        }
+        pad = nullptr;
+        padId = -1;
+        // An unplugged pad lets go of its keys; nothing it held counts as released on purpose.
+        LetGoOfAll();
+    }
+
+    // Events of the pad in use while it is still plugged in. Unplugging makes SDL let go of
+    // every button first; those are not presses released on purpose (Start would pause).
+    bool Ours(SDL_JoystickID which) const {
+        return pad != nullptr && which == padId && SDL_GameControllerGetAttached(pad);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                if (pad == nullptr) {
+                    Open(e.cdevice.which);
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad != nullptr && e.cdevice.which == padId) {
+                    Close();
+                    OpenFirst();
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (Ours(e.cbutton.which)) {
+                    if (const auto control = ControlOfButton(e.cbutton.button)) {
+                        Set(*control, e.cbutton.state == SDL_PRESSED);
+                    }
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (Ours(e.caxis.which)) {
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                        Axis(PadControl::StickLeft, PadControl::StickRight, e.caxis.value);
+                    } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                        // Stick pushed forward reads negative.
+                        Axis(PadControl::StickUp, PadControl::StickDown, e.caxis.value);
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+Gamepad::Gamepad(const PadLayout& layout) : impl_(std::make_unique<Impl>()) {
+    impl_->layout = layout;
+    // Otherwise SDL takes over SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    impl_->available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (impl_->available) {
+        impl_->OpenFirst();
+    }
+}
+
+Gamepad::~Gamepad() {
+    if (impl_->available) {
+        impl_->Close();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+std::vector<PadControl> Gamepad::Pump() {
+    impl_->released.clear();
+    if (!impl_->available) {
+        return {};
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        impl_->Handle(e);
+    }
+    return impl_->released;
+}
+
+bool Gamepad::KeyState(Key k) {
+    return impl_->keys.KeyState(k);
+}
+
+void Gamepad::ReleaseAll() {
+    impl_->LetGoOfAll();
+}
+
+bool Gamepad::Available() const {
+    return impl_->available;
+}
+
+bool Gamepad::Connected() const {
+    return impl_->pad != nullptr;
+}
+
+std::string Gamepad::Name() const {
+    const char* name = impl_->pad != nullptr ? SDL_GameControllerName(impl_->pad) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+}  // namespace plat

@@ -1,0 +1,75 @@
+#pragma once
+// Game controllers. The first pad plugged in (before start or while the game runs) is used;
+// when it is unplugged the next one present takes over. Its controls hold game keys down in a
+// latch of their own, which the game samples exactly like the keyboard, so a short press between
+// two ticks is still seen once and a recording holds the key a control stands for. Controls
+// that stand for a released-key command are reported when they come up.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/key_latch.h"
+
+namespace plat {
+
+// The controls of the standard pad layout that a game can bind, the left stick as four
+// directions.
+enum class PadControl : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    StickLeft,
+    StickRight,
+    StickUp,
+    StickDown,
+    Count
+};
+
+constexpr int PadControlCount = static_cast<int>(PadControl::Count);
+
+// The game key each control holds down while it is down (none for a command control).
+using PadLayout = std::array<std::optional<Key>, PadControlCount>;
+
+// How far the stick must go (of 32767) to count as a direction, and how far back to let go:
+// the gap keeps a stick resting near the edge from flickering.
+constexpr int StickPressAt = 16000;
+constexpr int StickReleaseBelow = 12000;
+
+class Gamepad final : public KeySource {
+  public:
+    explicit Gamepad(const PadLayout& layout);
+    ~Gamepad() override;
+    Gamepad(const Gamepad&) = delete;
+    Gamepad& operator=(const Gamepad&) = delete;
+
+    // Handles every controller event since the previous call (plugging, unplugging, buttons,
+    // stick) and returns the controls that came up meanwhile, in order. Call it on the thread
+    // that created the pad, once per tick.
+    std::vector<PadControl> Pump();
+    bool KeyState(Key k) override;
+    // Lets go of every key, e.g. when the window loses the focus.
+    void ReleaseAll();
+
+    bool Available() const;  // the controller support of the system started
+    bool Connected() const;
+    std::string Name() const;  // of the pad in use, empty without one
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

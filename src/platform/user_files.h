@@ -1,0 +1,36 @@
+#pragma once
+// Where a player's own files may go: the XDG base directories, folders that can be written, and
+// the first copy of a file that ships with the game.
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+// The environment the places depend on, read once (tests give their own).
+struct UserEnvironment {
+    std::string home;           // $HOME
+    std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+    std::string xdgDataHome;    // $XDG_DATA_HOME
+    static UserEnvironment FromProcess();
+};
+
+// $XDG_CONFIG_HOME, else $HOME/.config; $XDG_DATA_HOME, else $HOME/.local/share. A relative path
+// counts as unset, as the XDG rules say. Empty when there is no usable place; otherwise with a
+// trailing slash.
+std::string ConfigHome(const UserEnvironment& env);
+std::string DataHome(const UserEnvironment& env);
+
+// Whether this process may create and replace files in dir.
+bool FolderWritable(const std::string& dir);
+
+// Creates dir and its missing parents, each new one private to the player (mode 0700, as the
+// XDG rules ask for). False with the reason in *error when it cannot.
+bool MakeFolders(const std::string& dir, std::string* error);
+
+// Copies from to to when to does not exist yet, creating its folder; from must be a regular file
+// of at most maxBytes. False with the reason in *error when nothing could be copied.
+bool CopyIfMissing(const std::string& from, const std::string& to, size_t maxBytes,
+                   std::string* error);
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+#include "ui/app_icon.h"
+
+#include <QDirIterator>
+
+namespace orvui {
+
+QIcon AppIcon() {
+    QIcon icon;
+    // The pictures of share/icons/hicolor, one per size, embedded at build time.
+    QDirIterator it(":/icons", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        icon.addFile(it.next());
+    }
+    return icon;
+}
+
+}  // namespace orvui

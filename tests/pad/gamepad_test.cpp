@@ -1,0 +1,310 @@
+// The game controller through SDL's virtual joystick: every control reaches the input bytes
+// exactly as the key it stands for does, through the same sampling.
+#include "platform/gamepad.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/pad_layout.h"
+#include "support/fake_host.h"
+
+namespace {
+
+using plat::Key;
+using plat::PadControl;
+
+struct InputBytes {
+    uint8_t fire = 0, turn = 0, throttle = 0, missile = 0, trim = 0;
+    bool operator==(const InputBytes&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const InputBytes& b) {
+    return out << "fire " << int(b.fire) << " turn " << int(b.turn) << " throttle "
+               << int(b.throttle) << " missile " << int(b.missile) << " trim " << int(b.trim);
+}
+
+InputBytes Sample(plat::KeySource& keys) {
+    orvtest::FakeHost host;
+    orv::Game game(host, "/nonexistent/");
+    game.SampleKeys(keys);
+    return {game.s.FireInput, game.s.TurnInput, game.s.ThrottleInput, game.s.MissileInput,
+            game.s.TrimInput};
+}
+
+InputBytes SampleKeyboard(const std::vector<Key>& held) {
+    plat::KeyLatch latch;
+    for (Key k : held) {
+        latch.Press(k);
+    }
+    return Sample(latch);
+}
+
+// A virtual pad with the standard layout, plugged in and out by the test.
+class VirtualPad {
+  public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Orvalis test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index >= 0) {
+            instance_ = SDL_JoystickGetDeviceInstanceID(index);
+            joystick_ = SDL_JoystickOpen(index);
+        }
+    }
+    ~VirtualPad() { Unplug(); }
+    bool Ok() const { return joystick_ != nullptr; }
+    void Button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+    }
+    void Axis(SDL_GameControllerAxis a, int16_t value) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, value);
+    }
+    void Unplug() {
+        if (joystick_ == nullptr) {
+            return;
+        }
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance_) {
+                SDL_JoystickDetachVirtual(i);
+            }
+        }
+    }
+
+  private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID instance_ = -1;
+};
+
+class GamepadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pad_.emplace(orv::GamePadLayout());
+        if (!pad_->Available()) {
+            GTEST_SKIP() << "SDL's game controller support did not start: " << SDL_GetError();
+        }
+    }
+    void TearDown() override { pad_.reset(); }
+    plat::Gamepad& Pad() { return *pad_; }
+
+    std::optional<plat::Gamepad> pad_;
+};
+
+struct Row {
+    const char* what;
+    std::optional<SDL_GameControllerButton> button;
+    std::optional<SDL_GameControllerAxis> axis;
+    int16_t value;
+    std::optional<SDL_GameControllerAxis> axis2;  // a second axis for diagonals
+    int16_t value2;
+    std::vector<Key> keys;  // the keys the control stands for
+    InputBytes expected;
+};
+
+TEST_F(GamepadTest, EachControlGivesTheInputBytesOfItsKey) {
+    const auto X = SDL_CONTROLLER_AXIS_LEFTX;
+    const auto Y = SDL_CONTROLLER_AXIS_LEFTY;
+    const Row rows[] = {
+        {"A", SDL_CONTROLLER_BUTTON_A, {}, 0, {}, 0, {Key::M}, {1, 0, 0, 0, 0}},
+        {"B", SDL_CONTROLLER_BUTTON_B, {}, 0, {}, 0, {Key::N}, {0, 0, 0, 1, 0}},
+        {"X", SDL_CONTROLLER_BUTTON_X, {}, 0, {}, 0, {Key::N}, {0, 0, 0, 1, 0}},
+        {"Y", SDL_CONTROLLER_BUTTON_Y, {}, 0, {}, 0, {}, {}},
+        {"left shoulder",
+         SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+         {},
+         0,
+         {},
+         0,
+         {Key::KP4},
+         {0, 0, 0, 0, 4}},
+        {"right shoulder",
+         SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+         {},
+         0,
+         {},
+         0,
+         {Key::KP6},
+         {0, 0, 0, 0, 6}},
+        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, {}, 0, {}, 0, {Key::Left}, {0, 1, 0, 0, 0}},
+        {"d-pad right",
+         SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+         {},
+         0,
+         {},
+         0,
+         {Key::Right},
+         {0, 3, 0, 0, 0}},
+        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, {}, 0, {}, 0, {Key::Up}, {0, 0, 5, 0, 0}},
+        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, {}, 0, {}, 0, {Key::Down}, {0, 0, 2, 0, 0}},
+        {"Start", SDL_CONTROLLER_BUTTON_START, {}, 0, {}, 0, {}, {}},
+        {"Back", SDL_CONTROLLER_BUTTON_BACK, {}, 0, {}, 0, {}, {}},
+        {"stick left", {}, X, -32768, {}, 0, {Key::Left}, {0, 1, 0, 0, 0}},
+        {"stick right", {}, X, 32767, {}, 0, {Key::Right}, {0, 3, 0, 0, 0}},
+        {"stick up", {}, Y, -32768, {}, 0, {Key::Up}, {0, 0, 5, 0, 0}},
+        {"stick down", {}, Y, 32767, {}, 0, {Key::Down}, {0, 0, 2, 0, 0}},
+        {"stick up and left", {}, X, -30000, Y, -30000, {Key::Left, Key::Up}, {0, 1, 5, 0, 0}},
+        {"stick just past the middle", {}, X, 15000, Y, -15000, {}, {}},
+        {"stick at the press point",
+         {},
+         X,
+         plat::StickPressAt,
+         {},
+         0,
+         {Key::Right},
+         {0, 3, 0, 0, 0}},
+        {"right stick", {}, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}, 0, {}, {}},
+    };
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    ASSERT_TRUE(Pad().Connected());
+    EXPECT_EQ(Pad().Name(), "Orvalis test pad");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.button) {
+            pad.Button(*row.button, true);
+        }
+        if (row.axis) {
+            pad.Axis(*row.axis, row.value);
+        }
+        if (row.axis2) {
+            pad.Axis(*row.axis2, row.value2);
+        }
+        EXPECT_TRUE(Pad().Pump().empty()) << "nothing came up";
+        EXPECT_EQ(Sample(Pad()), row.expected);
+        EXPECT_EQ(Sample(Pad()), row.expected) << "held on the next tick too";
+        EXPECT_EQ(SampleKeyboard(row.keys), row.expected);
+
+        if (row.button) {
+            pad.Button(*row.button, false);
+        }
+        for (const auto& axis : {row.axis, row.axis2}) {
+            if (axis) {
+                pad.Axis(*axis, 0);
+            }
+        }
+        Pad().Pump();
+        EXPECT_EQ(Sample(Pad()), InputBytes{}) << "let go";
+    }
+}
+
+TEST_F(GamepadTest, StartAndBackAreThePauseAndOptionReleases) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(Pad().Pump().empty()) << "a command acts when the button comes up";
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(Pad().Pump(), std::vector<PadControl>{PadControl::Start});
+    pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    const std::vector<PadControl> up = Pad().Pump();
+    std::vector<int> codes;
+    for (PadControl c : up) {
+        codes.push_back(orv::PadReleaseCode(c));
+    }
+    std::sort(codes.begin(), codes.end());
+    // Back and A came up together; A is no command.
+    EXPECT_EQ(codes, (std::vector<int>{0, orv::VkO}));
+    EXPECT_EQ(orv::PadReleaseCode(PadControl::Start), orv::VkP);
+}
+
+TEST_F(GamepadTest, ATapBetweenTwoTicksIsSeenOnce) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()).fire, 1);
+    EXPECT_EQ(Sample(Pad()).fire, 0);
+}
+
+TEST_F(GamepadTest, DpadAndStickTogetherLetGoOnlyWhenBothDo) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()).turn, 1);
+    // The stick lets go only below the release point, so resting near the edge holds steady.
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -(plat::StickReleaseBelow + 1000));
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()).turn, 1);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -(plat::StickReleaseBelow - 1000));
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()).turn, 0);
+}
+
+TEST_F(GamepadTest, PlugInLaterUnplugAndTheNextPadTakesOver) {
+    EXPECT_FALSE(Pad().Connected());
+    auto first = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(first->Ok()) << SDL_GetError();
+    Pad().Pump();
+    ASSERT_TRUE(Pad().Connected());
+    VirtualPad second;
+    ASSERT_TRUE(second.Ok()) << SDL_GetError();
+    Pad().Pump();
+
+    second.Button(SDL_CONTROLLER_BUTTON_A, true);  // only the first pad plays
+    first->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()), (InputBytes{0, 0, 5, 0, 0}));
+
+    first.reset();  // unplugged while holding up: nothing stays held, nothing counts as released
+    EXPECT_TRUE(Pad().Pump().empty());
+    EXPECT_TRUE(Pad().Connected()) << "the second pad took over";
+    second.Button(SDL_CONTROLLER_BUTTON_A, false);
+    second.Button(SDL_CONTROLLER_BUTTON_B, true);
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()), (InputBytes{0, 0, 0, 1, 0}));
+    second.Unplug();
+    Pad().Pump();
+    EXPECT_FALSE(Pad().Connected());
+    EXPECT_EQ(Sample(Pad()), InputBytes{});
+}
+
+TEST_F(GamepadTest, FocusLossLetsGoOfEverything) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    pad.Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    Pad().Pump();
+    EXPECT_EQ(Sample(Pad()).trim, 4);
+    Pad().ReleaseAll();
+    EXPECT_EQ(Sample(Pad()).trim, 0);
+    pad.Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    EXPECT_TRUE(Pad().Pump().empty()) << "already let go";
+}
+
+TEST(EitherKeys, KeyboardAndPadTogether) {
+    plat::KeyLatch keyboard;
+    plat::KeyLatch pad;
+    keyboard.Press(Key::M);
+    pad.Press(Key::M);
+    pad.Release(Key::M);  // a tap on the pad while the key stays down
+    plat::EitherKeys both(keyboard, pad);
+    EXPECT_TRUE(both.KeyState(Key::M));
+    keyboard.Release(Key::M);
+    EXPECT_FALSE(both.KeyState(Key::M)) << "both forgot their taps on the first query";
+}
+
+}  // namespace
