@@ -1,0 +1,59 @@
+#!/bin/bash
+# An installed game run by a player: install into a staging folder (DESTDIR), make the prefix
+# read-only, play a recorded game into the ranking from there with HOME and the XDG folders in a
+# temporary place, and find the player's settings file (the shipped defaults plus the entry) as
+# the only file written.
+#   staged_install_test.sh BUILD_DIR TEST_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$2" && pwd)
+work=$(mktemp -d /tmp/orvalis-install-XXXXXX)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install"; }
+prefix=$stage/usr
+[ -x "$prefix/bin/orvalis" ] || fail "no executable in $prefix/bin"
+
+desktop-file-validate "$prefix/share/applications/org.orvalis.Orvalis.desktop" ||
+  fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.orvalis.Orvalis.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+
+# The player's side. Root may write into any folder, so as root the game runs as nobody.
+home=$work/home
+config=$work/home/config-x
+data=$work/home/data-x
+mkdir -p "$home" "$work/runtime" "$work/cache" "$work/out"
+chmod 0700 "$work/runtime"
+run_as=()
+if [ "$(id -u)" = 0 ]; then
+  chmod 0755 "$work"
+  chown -R nobody "$home" "$work/runtime" "$work/cache" "$work/out"
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+chmod -R a-w "$prefix"
+listing() { find "$prefix" -printf '%p %s %T@ %m\n' | sort; }
+listing >"$work/before"
+
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
+  XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
+  QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+  "${run_as[@]}" "$prefix/bin/orvalis" --play "$here/rank_entry.txt" \
+  --dump-state "$work/out/state.json" >"$work/out/stdout" 2>"$work/stderr" ||
+  { cat "$work/stderr" >&2; fail "the installed game exited with status $?"; }
+
+listing >"$work/after"
+diff -u "$work/before" "$work/after" >&2 || fail "the game changed its installed files"
+
+written=$(cd "$home" && find . -type f | sort)
+[ "$written" = "./config-x/orvalis/orvalis.INI" ] ||
+  fail "expected only the settings file under HOME, found: $written"
+ini=$(tr -d '\r' <"$config/orvalis/orvalis.INI")
+grep -qx 'SoundOn=True' <<<"$ini" || fail "the shipped default (sound on) was not the start: $ini"
+grep -qx 'Name[0-4]=INSTALL' <<<"$ini" || fail "no ranking entry for INSTALL: $ini"
+[ "$(stat -c %a "$config/orvalis")" = 700 ] || fail "the new settings folder is not private"
+echo "ok: $(grep -x 'Name[0-4]=INSTALL' <<<"$ini")"
