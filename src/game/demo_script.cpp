@@ -132,7 +132,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             } else if (word == "Delete") {
                 entry.input.releases |= ReleaseDelete;
             } else if (const auto key = plat::KeyFromName(word)) {
-                entry.input.held |= static_cast<uint16_t>(1u << static_cast<int>(*key));
+                entry.input.held |= KeyBits{1} << static_cast<int>(*key);
             } else {
                 return fail("unknown key " + QuoteWord(word));
             }

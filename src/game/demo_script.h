@@ -1,6 +1,6 @@
 #pragma once
 // Demo scripts: one line per tick listing the keys held during it.
-//   Left Right Up Down KP1..KP6 M X Enter N Z   keys held during the tick
+//   Left Right Up Down KP1..KP6 M X Enter N Z A S  keys held during the tick
 //   P O Delete                                  key releases delivered before the tick
 //   *N at the end of a line                     the line N times (a line of only *N: N idle ticks)
 //   # ...                                       comment; a line holding only a comment is no tick
@@ -29,8 +29,12 @@ enum Release : uint8_t {
 };
 
 // The input of one tick.
+// Held keys of one tick: bit k = plat::Key k.
+using KeyBits = uint32_t;
+static_assert(plat::KeyCount <= 32);
+
 struct TickInput {
-    uint16_t held = 0;     // bit k = plat::Key k
+    KeyBits held = 0;
     uint8_t releases = 0;  // Release bits, delivered before the tick in the order P, O, Delete
     bool operator==(const TickInput&) const = default;
 };
@@ -87,12 +91,12 @@ std::string FormatTickInput(const TickInput& input);
 // Answers the game's key queries from one tick's input.
 class FixedKeys final : public plat::KeySource {
   public:
-    explicit FixedKeys(uint16_t held = 0) : held_(held) {}
-    void Set(uint16_t held) { held_ = held; }
+    explicit FixedKeys(KeyBits held = 0) : held_(held) {}
+    void Set(KeyBits held) { held_ = held; }
     bool KeyState(plat::Key k) override { return (held_ >> static_cast<int>(k)) & 1u; }
 
   private:
-    uint16_t held_;
+    KeyBits held_;
 };
 
 }  // namespace orv

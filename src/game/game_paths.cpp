@@ -1,17 +1,43 @@
 #include "game/game_paths.h"
 
+#include <cstdio>
 #include <filesystem>
+
+#include "platform/file_read.h"
+
+#ifndef ORVALIS_DATA_FROM_BIN
+#define ORVALIS_DATA_FROM_BIN "../share/orvalis"
+#endif
 
 namespace orv {
 
 namespace fs = std::filesystem;
 
-GamePaths PathsBesideExecutable(const std::string& exePath) {
-    const fs::path exe(exePath);
-    std::string folder = exe.parent_path().string();
+namespace {
+
+// The player's folder under each XDG base directory.
+constexpr const char* kUserFolder = "orvalis/";
+// A settings file is a few hundred bytes; anything near this is not one.
+constexpr size_t kSettingsFileCap = 1 << 20;
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::string Folder(const fs::path& path) {
+    std::string folder = path.lexically_normal().string();
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
+    return folder;
+}
+
+}  // namespace
+
+GamePaths PathsBesideExecutable(const std::string& exePath) {
+    const fs::path exe(exePath);
+    const std::string folder = Folder(exe.parent_path());
     GamePaths paths;
     paths.DataDir = folder + "Data/";
     paths.IniPath = fs::path(exe).replace_extension(".INI").string();
@@ -19,12 +45,52 @@ GamePaths PathsBesideExecutable(const std::string& exePath) {
     return paths;
 }
 
-GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride) {
+GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride,
+                       const plat::UserEnvironment& env) {
     GamePaths paths = PathsBesideExecutable(exePath);
+    const std::string exeDir = paths.UserDir;
+    const std::string besideIni = paths.IniPath;
+    const std::string installed = Folder(fs::path(exeDir) / ORVALIS_DATA_FROM_BIN);
+    const bool originalLayout = IsFolder(paths.DataDir) || !IsFolder(installed + "Data");
+    if (!originalLayout) {
+        paths.DataDir = installed + "Data/";
+    }
+    // An installed game never writes beside its executable, even where it could (root, or an
+    // installation in the player's own folders): bin/ is no place for settings and pictures.
+    const std::string configHome = plat::ConfigHome(env);
+    const std::string dataHome = plat::DataHome(env);
+    const bool beside =
+        (originalLayout && plat::FolderWritable(exeDir)) || configHome.empty() || dataHome.empty();
+    if (!beside) {
+        paths.IniPath = configHome + kUserFolder + fs::path(besideIni).filename().string();
+        paths.UserDir = dataHome + kUserFolder;
+        // Reading follows the same order: a player's file beside the program comes first.
+        if (plat::IsRegularFile(besideIni)) {
+            paths.FirstIniSource = besideIni;
+        } else if (!originalLayout && plat::IsRegularFile(installed + "default.INI")) {
+            paths.FirstIniSource = installed + "default.INI";
+        }
+    }
     if (!settingsOverride.empty()) {
         paths.IniPath = settingsOverride;
+        paths.FirstIniSource.clear();
     }
     return paths;
+}
+
+GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride) {
+    return ResolvePaths(exePath, settingsOverride, plat::UserEnvironment::FromProcess());
+}
+
+void CopyFirstSettings(const GamePaths& paths) {
+    if (paths.FirstIniSource.empty() || paths.IniPath.empty()) {
+        return;
+    }
+    std::string error;
+    if (!plat::CopyIfMissing(paths.FirstIniSource, paths.IniPath, kSettingsFileCap, &error)) {
+        std::fprintf(stderr, "orvalis: cannot start from the default settings: %s\n",
+                     error.c_str());
+    }
 }
 
 }  // namespace orv

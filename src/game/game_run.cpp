@@ -213,6 +213,11 @@ bool GameRun::Start() {
         }
         driver_.SetScript(std::move(*script));
     }
+    // The first run of an installed game starts from the shipped settings. A replay that brings
+    // its own settings, and the tools' built-in settings, leave the player's files alone.
+    if (!options_.builtInSettings && !recorded.CarriesSettings()) {
+        CopyFirstSettings(game_.Paths);
+    }
     if (!game_.FormCreate()) {
         exitStatus_ = 1;
         return false;

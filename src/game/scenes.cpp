@@ -15,6 +15,7 @@
 #include "game/scene_file.h"
 #include "platform/bitmap_file.h"
 #include "platform/file_read.h"
+#include "platform/user_files.h"
 
 namespace orv {
 
@@ -213,11 +214,10 @@ void Game::WriteBonusCopy(uint8_t n) {
     const std::string folder = UserDir + "Omake";
     const std::string copy = folder + "/Image" + std::to_string(n) + ".bmp";
     std::string error;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
+    // The player's folders are made when first needed, private as the XDG rules ask.
+    if (!plat::MakeFolders(folder, &error)) {
         // The copy could not be written either; the folder's own failure is the reason.
-        error = "cannot create " + folder + ": " + ec.message();
+        error = "cannot create " + error;
     } else if (plat::ReplaceFileBytes(copy, plat::EncodeBitmap(res.SceneBitmap), &error)) {
         return;
     }
@@ -236,6 +236,7 @@ void Game::WriteCompletionRecord() {
     std::string bytes = plat::EncodeBitmap(record);
     bytes[0] = static_cast<char>(SceneFileMarker);
     std::string error;
+    plat::MakeFolders(UserDir, &error);
     if (!plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
         std::fprintf(stderr, "orvalis: completion record not written: %s\n", error.c_str());
     }

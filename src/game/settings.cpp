@@ -9,6 +9,7 @@
 #include "game/scene_file.h"
 #include "game/settings_values.h"
 #include "platform/file_read.h"
+#include "platform/user_files.h"
 
 namespace orv {
 
@@ -146,6 +147,11 @@ void Game::ReportSettingsProblems() {
 bool Game::WriteSettings(std::string* reason) {
     if (!PersistSettings || IniPath.empty()) {
         return true;  // a replay with its own settings, or a run without a settings file
+    }
+    // The player's settings folder is made when first needed; a failure shows in the write.
+    if (const size_t slash = IniPath.find_last_of('/'); slash != std::string::npos && slash > 0) {
+        std::string ignored;
+        plat::MakeFolders(IniPath.substr(0, slash), &ignored);
     }
     // Read afresh: whatever else the file holds now is kept as it is.
     plat::IniFile file;

@@ -37,10 +37,11 @@ void Game::SampleKeys(plat::KeySource& keys) {
     if (keys.KeyState(Key::N) || keys.KeyState(Key::Z)) {
         s.MissileInput = 1;
     }
-    if (keys.KeyState(Key::KP4)) {
+    // A and S are our own: keypad-less keyboards trim with them.
+    if (keys.KeyState(Key::KP4) || keys.KeyState(Key::A)) {
         s.TrimInput = 4;
     }
-    if (keys.KeyState(Key::KP6)) {
+    if (keys.KeyState(Key::KP6) || keys.KeyState(Key::S)) {
         s.TrimInput = 6;
     }
 }

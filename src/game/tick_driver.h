@@ -45,11 +45,11 @@ class TickDriver {
     class RecordingKeys final : public plat::KeySource {
       public:
         plat::KeySource* inner = nullptr;
-        uint16_t held = 0;
+        KeyBits held = 0;
         bool KeyState(plat::Key k) override {
             const bool down = inner->KeyState(k);
             if (down) {
-                held |= static_cast<uint16_t>(1u << static_cast<int>(k));
+                held |= KeyBits{1} << static_cast<int>(k);
             }
             return down;
         }

@@ -26,6 +26,8 @@ enum class Key : uint8_t {
     Enter,
     N,
     Z,
+    A,  // trim left and right on the main keyboard, for keyboards without a keypad
+    S,
     Count
 };
 

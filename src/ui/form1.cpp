@@ -19,6 +19,7 @@
 #include <cstring>
 #include <thread>
 
+#include "game/pad_layout.h"
 #include "platform/bitmap_file.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
@@ -104,6 +105,13 @@ TForm1::TForm1(Options options, const std::string& exePath)
     if (QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    // Another program took the focus (our own dialogs and menus keep the application active).
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) {
+                    FocusLost();
+                }
+            });
 }
 
 TForm1::~TForm1() = default;
@@ -171,6 +179,9 @@ bool TForm1::Create() {
     if (options_.run.automated) {
         game_.ReportSettingsProblems();  // on stderr, at once: no window may ever show
     }
+    if (!options_.run.automated && !run_.PlaysScript()) {
+        pad_ = std::make_unique<plat::Gamepad>(orv::GamePadLayout());
+    }
     TimerChanged();
     return true;
 }
@@ -180,8 +191,42 @@ int TForm1::ExitStatus() const {
 }
 
 void TForm1::RunTick() {
-    if (!run_.Tick(latch_)) {
+    if (!pad_) {
+        if (!run_.Tick(latch_)) {
+            CloseNow();
+        }
+        return;
+    }
+    // The pad's events are taken once per tick, here on the GUI thread. Start and Back act as
+    // the P and O releases do, before the tick, and are recorded like them.
+    const std::vector<plat::PadControl> released = pad_->Pump();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        pad_->ReleaseAll();  // a pad pressed while another program has the focus plays nothing
+    } else {
+        for (const plat::PadControl control : released) {
+            if (const int code = orv::PadReleaseCode(control)) {
+                run_.LiveRelease(code);
+            }
+        }
+    }
+    if (closed_) {
+        return;  // ended while the options dialog was open
+    }
+    plat::EitherKeys keys(latch_, *pad_);
+    if (!run_.Tick(keys)) {
         CloseNow();
+    }
+}
+
+void TForm1::FocusLost() {
+    latch_.ReleaseAll();
+    if (pad_) {
+        pad_->ReleaseAll();
+    }
+    // Recorded as the P release it stands for, so a recording replays the pause.
+    if (!closed_ && game_.PausesOnFocusLoss()) {
+        run_.LiveRelease(orv::VkP);
+        Present(false);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "game/game_run.h"
 #include "platform/display_mode.h"
+#include "platform/gamepad.h"
 #include "platform/key_latch.h"
 #include "platform/present.h"
 #include "platform/sound.h"
@@ -38,8 +39,12 @@ class TForm1 : public QWidget, public orv::Host {
     bool Create();
     orv::Game& GameObject() { return run_.game(); }
     orv::GameRun& Run() { return run_; }
-    // One timer tick, keys from the script or the keyboard.
+    // One timer tick, keys from the script, or from the keyboard and the game controller.
     void RunTick();
+    // The program lost the focus to another one: nothing stays held, and a running battle
+    // pauses unless the player turned that off.
+    void FocusLost();
+    plat::Gamepad* Pad() { return pad_.get(); }
     // Closes without the question, as --ticks does.
     void CloseNow();
     // SIGINT, SIGTERM, SIGHUP: open dialogs give way, then the normal close without the question.
@@ -111,6 +116,7 @@ class TForm1 : public QWidget, public orv::Host {
     orv::GameRun run_;
     orv::Game& game_;
     plat::KeyLatch latch_;
+    std::unique_ptr<plat::Gamepad> pad_;  // only when a person plays
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings

@@ -57,6 +57,10 @@ std::optional<Key> GameKeyOf(const QKeyEvent& e) {
             return Key::N;
         case Qt::Key_Z:
             return Key::Z;
+        case Qt::Key_A:
+            return Key::A;
+        case Qt::Key_S:
+            return Key::S;
         default:
             return std::nullopt;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/display_mode.h"
 #include "platform/termination.h"
+#include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/options.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options such as -platform
     QApplication::setApplicationName("Orvalis");
     QApplication::setApplicationDisplayName("Orvalis");
+    // The window carries the desktop icon, and Wayland matches the window to the desktop entry.
+    QApplication::setWindowIcon(orvui::AppIcon());
+    QGuiApplication::setDesktopFileName("org.orvalis.Orvalis");
 
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments()) {

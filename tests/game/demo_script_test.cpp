@@ -16,10 +16,10 @@ using orv::DemoScript;
 using orv::TickInput;
 using plat::Key;
 
-uint16_t Bits(std::initializer_list<Key> keys) {
-    uint16_t b = 0;
+orv::KeyBits Bits(std::initializer_list<Key> keys) {
+    orv::KeyBits b = 0;
     for (Key k : keys) {
-        b |= static_cast<uint16_t>(1u << static_cast<int>(k));
+        b |= orv::KeyBits{1} << static_cast<int>(k);
     }
     return b;
 }
@@ -137,9 +137,9 @@ TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
 }
 
 TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {
-    const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z}), orv::ReleaseO};
+    const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z, Key::S}), orv::ReleaseO};
     const std::string line = orv::FormatTickInput(in);
-    EXPECT_EQ(line, "O Right KP6 Enter Z");
+    EXPECT_EQ(line, "O Right KP6 Enter Z S");
     std::string error;
     auto script = DemoScript::Parse(line + "\n", "x", &error);
     ASSERT_TRUE(script) << error;

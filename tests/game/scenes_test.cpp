@@ -342,19 +342,31 @@ TEST_F(Scenes, CompletionRecordStopsAtTheFrameCountCap) {
 }
 
 TEST_F(Scenes, CompletionRecordThatCannotBeWrittenLeavesNothingBehind) {
-    orv::Game lost{host, data.Root() + "no-such-folder/"};
+    std::ofstream(Root() / "blocker") << "a file where the player's folder would go";
+    orv::Game lost{host, data.Root() + "blocker/orvalis/"};
     lost.s.FrameCount = 5;
     ::testing::internal::CaptureStderr();
     lost.WriteCompletionRecord();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("completion record not written"), std::string::npos) << err;
-    EXPECT_NE(err.find("no-such-folder/time.tim: No such file or directory"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("blocker/orvalis/time.tim: Not a directory"), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
-    EXPECT_FALSE(fs::exists(Root() / "no-such-folder"));
     for (const auto& entry : fs::directory_iterator(Root())) {
-        EXPECT_EQ(entry.path().filename(), "Data");
+        EXPECT_TRUE(entry.path().filename() == "Data" || entry.path().filename() == "blocker")
+            << entry.path();
     }
+}
+
+TEST_F(Scenes, ThePlayersFoldersAreMadeWhenFirstNeeded) {
+    // As in the XDG data folder of a new player: neither orvalis/ nor Omake/ exists yet.
+    orv::Game fresh{host, data.Root() + "share/orvalis/"};
+    fresh.DataDir = data.DataDir();
+    fresh.WriteCompletionRecord();
+    EXPECT_TRUE(fs::is_regular_file(Root() / "share/orvalis/time.tim"));
+    EXPECT_EQ(fs::status(Root() / "share/orvalis").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    fresh.LoadScenePicture(4);
+    EXPECT_TRUE(fs::is_regular_file(Root() / "share/orvalis/Omake/Image4.bmp"));
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ TEST(KeySampling, HeldKeysGiveTheirInputBytes) {
         {{Key::KP4}, {0, 0, 0, 0, 4}},
         {{Key::KP6}, {0, 0, 0, 0, 6}},
         {{Key::KP4, Key::KP6}, {0, 0, 0, 0, 6}},  // trim right wins
+        {{Key::A}, {0, 0, 0, 0, 4}},              // trim on the main keyboard
+        {{Key::S}, {0, 0, 0, 0, 6}},
+        {{Key::A, Key::S}, {0, 0, 0, 0, 6}},
+        {{Key::KP4, Key::S}, {0, 0, 0, 0, 6}},
         {{Key::M, Key::Left, Key::Up, Key::N, Key::KP4}, {1, 1, 5, 1, 4}},
     };
     FakeHost host;
@@ -75,7 +79,8 @@ TEST(KeySampling, AlternativesStopAtTheFirstKeyHeld) {
     HeldKeys keys({Key::M, Key::KP1, Key::KP5, Key::N});
     g.SampleKeys(keys);
     EXPECT_EQ(keys.queries, (std::vector<Key>{Key::M, Key::KP1, Key::KP3, Key::Right, Key::KP5,
-                                              Key::KP2, Key::Down, Key::N, Key::KP4, Key::KP6}));
+                                              Key::KP2, Key::Down, Key::N, Key::KP4, Key::A,
+                                              Key::KP6, Key::S}));
 }
 
 TEST(KeySampling, TapBetweenTicksIsSeenOnce) {

@@ -42,9 +42,9 @@ listing >"$work/before"
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  "${run_as[@]}" "$prefix/bin/orvalis" --play "$here/rank_entry.txt" \
-  --dump-state "$work/out/state.json" >"$work/out/stdout" 2>"$work/stderr" ||
-  { cat "$work/stderr" >&2; fail "the installed game exited with status $?"; }
+  "${run_as[@]}" "$prefix/bin/orvalis" --timedemo "$here/rank_entry.txt" \
+  >"$work/out/stdout" 2>"$work/stderr" || status=$?
+[ "${status:-0}" = 0 ] || { cat "$work/stderr" >&2; fail "the installed game exited with status $status"; }
 
 listing >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "the game changed its installed files"

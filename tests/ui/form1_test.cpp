@@ -122,6 +122,8 @@ TEST_F(Form1Test, KeypadKeysCountWithNumLockOnOrOff) {
         {Qt::Key_Left, Qt::KeypadModifier, 0, 0, 4, 0},  // keypad 4, not the arrow
         {Qt::Key_Right, Qt::KeypadModifier, 0, 0, 6, 0},
         {Qt::Key_Left, Qt::NoModifier, 1, 0, 0, 0},
+        {Qt::Key_A, Qt::NoModifier, 0, 0, 4, 0},  // trim without a keypad
+        {Qt::Key_S, Qt::NoModifier, 0, 0, 6, 0},
         {Qt::Key_Enter, Qt::KeypadModifier, 0, 0, 0, 1},
         {Qt::Key_Return, Qt::NoModifier, 0, 0, 0, 1},
     };

@@ -1,0 +1,170 @@
+// Where a run finds its data and keeps the player's files: the original layout beside the
+// executable, or an installation with the player's files in the XDG places.
+#include "game/game_paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/game_run.h"
+#include "support/fake_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GamePathsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/orvalis-paths-XXXXXX";
+        root_ = std::string(mkdtemp(tmpl)) + "/";
+        env_ = {root_ + "home", "", ""};
+    }
+    void TearDown() override {
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (entry.is_directory()) {
+                chmod(entry.path().c_str(), 0700);
+            }
+        }
+        fs::remove_all(root_);
+    }
+    // A folder with the executable and, beside it, a Data folder (a build, an unpacked copy).
+    std::string OriginalLayout() {
+        fs::create_directories(root_ + "game/Data");
+        return root_ + "game/orvalis";
+    }
+    // An installation under root_/usr: bin/orvalis, share/orvalis/Data and default.INI.
+    std::string Installed(const std::string& exeName = "orvalis") {
+        fs::create_directories(root_ + "usr/bin");
+        fs::create_directories(root_ + "usr/share/orvalis/Data");
+        std::ofstream(root_ + "usr/share/orvalis/default.INI") << "[Sound]\r\nSoundOn=True\r\n";
+        return root_ + "usr/bin/" + exeName;
+    }
+
+    std::string root_;
+    plat::UserEnvironment env_;
+};
+
+TEST_F(GamePathsTest, OriginalLayoutKeepsEverythingBesideTheExecutable) {
+    const orv::GamePaths p = orv::ResolvePaths(OriginalLayout(), "", env_);
+    EXPECT_EQ(p.DataDir, root_ + "game/Data/");
+    EXPECT_EQ(p.IniPath, root_ + "game/orvalis.INI");
+    EXPECT_EQ(p.UserDir, root_ + "game/");
+    EXPECT_EQ(p.FirstIniSource, "");
+}
+
+TEST_F(GamePathsTest, AnInstalledGameKeepsThePlayersFilesInTheXdgPlaces) {
+    const std::string exe = Installed("shooter");
+    const orv::GamePaths p = orv::ResolvePaths(exe, "", env_);
+    EXPECT_EQ(p.DataDir, root_ + "usr/share/orvalis/Data/");
+    // Named after the executable, in the folder the issue names.
+    EXPECT_EQ(p.IniPath, root_ + "home/.config/orvalis/shooter.INI");
+    EXPECT_EQ(p.UserDir, root_ + "home/.local/share/orvalis/");
+    EXPECT_EQ(p.FirstIniSource, root_ + "usr/share/orvalis/default.INI");
+
+    const plat::UserEnvironment xdg{root_ + "home", root_ + "cfg", root_ + "dat/"};
+    const orv::GamePaths q = orv::ResolvePaths(exe, "", xdg);
+    EXPECT_EQ(q.IniPath, root_ + "cfg/orvalis/shooter.INI");
+    EXPECT_EQ(q.UserDir, root_ + "dat/orvalis/");
+}
+
+TEST_F(GamePathsTest, AnInstalledGameNeverWritesBesideItsExecutable) {
+    // Even where it could: root, or an installation in the player's own folders.
+    const std::string exe = Installed();
+    ASSERT_TRUE(plat::FolderWritable(root_ + "usr/bin"));
+    EXPECT_EQ(orv::ResolvePaths(exe, "", env_).UserDir, root_ + "home/.local/share/orvalis/");
+}
+
+TEST_F(GamePathsTest, ASettingsFileBesideAReadOnlyProgramIsWhereThePlayerStarts) {
+    const std::string exe = OriginalLayout();
+    std::ofstream(root_ + "game/orvalis.INI") << "[Meter]\r\nOn=True\r\n";
+    if (geteuid() == 0) {
+        // Root writes into any folder: the installed layout shows the same order.
+        const std::string installed = Installed();
+        std::ofstream(root_ + "usr/bin/orvalis.INI") << "[Meter]\r\nOn=True\r\n";
+        EXPECT_EQ(orv::ResolvePaths(installed, "", env_).FirstIniSource,
+                  root_ + "usr/bin/orvalis.INI");
+        return;
+    }
+    chmod((root_ + "game").c_str(), 0500);
+    const orv::GamePaths p = orv::ResolvePaths(exe, "", env_);
+    EXPECT_EQ(p.DataDir, root_ + "game/Data/");
+    EXPECT_EQ(p.IniPath, root_ + "home/.config/orvalis/orvalis.INI");
+    EXPECT_EQ(p.FirstIniSource, root_ + "game/orvalis.INI");
+}
+
+TEST_F(GamePathsTest, OddCases) {
+    const std::string exe = Installed();
+    // The command line's settings file wins, and is never seeded.
+    const orv::GamePaths over = orv::ResolvePaths(exe, root_ + "mine.INI", env_);
+    EXPECT_EQ(over.IniPath, root_ + "mine.INI");
+    EXPECT_EQ(over.FirstIniSource, "");
+    EXPECT_EQ(over.UserDir, root_ + "home/.local/share/orvalis/");
+    // Without any home the only place left is the program's own folder.
+    const orv::GamePaths homeless = orv::ResolvePaths(exe, "", {});
+    EXPECT_EQ(homeless.IniPath, root_ + "usr/bin/orvalis.INI");
+    EXPECT_EQ(homeless.DataDir, root_ + "usr/share/orvalis/Data/");
+    // No data anywhere: the original place, which start-up then reports as missing.
+    const orv::GamePaths lost = orv::ResolvePaths(root_ + "elsewhere/orvalis", "", env_);
+    EXPECT_EQ(lost.DataDir, root_ + "elsewhere/Data/");
+}
+
+TEST_F(GamePathsTest, TheFirstRunStartsFromTheShippedSettings) {
+    const orv::GamePaths p = orv::ResolvePaths(Installed(), "", env_);
+    orv::CopyFirstSettings(p);
+    EXPECT_EQ(Read(p.IniPath), "[Sound]\r\nSoundOn=True\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat((root_ + "home/.config/orvalis").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the player's folder is private";
+
+    std::ofstream(p.IniPath, std::ios::trunc) << "[Sound]\r\nSoundOn=False\r\n";
+    orv::CopyFirstSettings(p);
+    EXPECT_EQ(Read(p.IniPath), "[Sound]\r\nSoundOn=False\r\n") << "never over the player's file";
+}
+
+// Through a whole run with the real data: the shipped default reaches the game, the close
+// writes the player's file, and nothing is written beside the installed program.
+TEST_F(GamePathsTest, AnInstalledRunReadsAndWritesThePlayersFile) {
+    const std::string exe = Installed();
+    fs::remove(root_ + "usr/share/orvalis/Data");
+    fs::create_directory_symlink(std::string(ORVALIS_BINARY_DIR) + "/Data",
+                                 root_ + "usr/share/orvalis/Data");
+    const plat::UserEnvironment saved = plat::UserEnvironment::FromProcess();
+    setenv("HOME", (root_ + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "home/cfg").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "home/dat").c_str(), 1);
+    {
+        orvtest::FakeHost host;
+        orv::RunOptions options;
+        options.exePath = exe;
+        options.automated = true;
+        orv::GameRun run(host, options);
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.game().settings.SoundEnabled, 1) << "from the shipped default";
+        run.Close();
+    }
+    setenv("HOME", saved.home.c_str(), 1);
+    auto restore = [](const char* name, const std::string& value) {
+        value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
+    };
+    restore("XDG_CONFIG_HOME", saved.xdgConfigHome);
+    restore("XDG_DATA_HOME", saved.xdgDataHome);
+
+    const std::string ini = Read(root_ + "home/cfg/orvalis/orvalis.INI");
+    EXPECT_NE(ini.find("[Rank]"), std::string::npos) << ini;
+    EXPECT_FALSE(fs::exists(root_ + "usr/bin/orvalis.INI"));
+    EXPECT_FALSE(fs::exists(root_ + "home/dat")) << "made only when a picture is written";
+}
+
+}  // namespace
