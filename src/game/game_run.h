@@ -20,7 +20,7 @@ namespace orv {
 
 struct RunOptions {
     std::string exePath;        // names the settings file and locates the Data folder
-    std::string settingsPath;   // this settings file instead of the one beside the executable
+    std::string settingsPath;   // this settings file instead of the player's own
     std::string scriptPath;     // keys from this demo script (--play, --timedemo)
     std::string recordPath;     // every tick written in the demo-script format
     std::string dumpStatePath;  // the game state as JSON, written at the close

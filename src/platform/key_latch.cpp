@@ -4,9 +4,9 @@ namespace plat {
 
 namespace {
 
-constexpr std::string_view kKeyNames[KeyCount] = {
-    "Left", "Right", "Up", "Down", "KP1", "KP2", "KP3", "KP4", "KP5",
-    "KP6",  "M",     "X",  "Enter", "N",  "Z",   "A",   "S"};
+constexpr std::string_view kKeyNames[KeyCount] = {"Left",  "Right", "Up",  "Down", "KP1", "KP2",
+                                                  "KP3",   "KP4",   "KP5", "KP6",  "M",   "X",
+                                                  "Enter", "N",     "Z",   "A",    "S"};
 
 }  // namespace
 

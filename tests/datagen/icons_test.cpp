@@ -35,8 +35,8 @@ TEST(Icons, ARoundBadgeWithTheFighterInIt) {
     for (const int size : {16, 48, 256}) {
         SCOPED_TRACE(size);
         const QImage icon = datagen::DrawIcon(size);
-        for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1),
-                                    QPoint(size - 1, size - 1)}) {
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)}) {
             EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << "corners stay see-through";
         }
         // The hull crosses the middle: far lighter than the dark sky around it.

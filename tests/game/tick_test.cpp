@@ -78,9 +78,9 @@ TEST(KeySampling, AlternativesStopAtTheFirstKeyHeld) {
     orv::Game g(host, "");
     HeldKeys keys({Key::M, Key::KP1, Key::KP5, Key::N});
     g.SampleKeys(keys);
-    EXPECT_EQ(keys.queries, (std::vector<Key>{Key::M, Key::KP1, Key::KP3, Key::Right, Key::KP5,
-                                              Key::KP2, Key::Down, Key::N, Key::KP4, Key::A,
-                                              Key::KP6, Key::S}));
+    EXPECT_EQ(keys.queries,
+              (std::vector<Key>{Key::M, Key::KP1, Key::KP3, Key::Right, Key::KP5, Key::KP2,
+                                Key::Down, Key::N, Key::KP4, Key::A, Key::KP6, Key::S}));
 }
 
 TEST(KeySampling, TapBetweenTicksIsSeenOnce) {

@@ -49,8 +49,8 @@ TEST(KeyLatchTest, ReleaseAllLeavesNoKeyStuck) {
 }
 
 TEST(KeyLatchTest, NamesRoundTrip) {
-    const char* names[] = {"Left", "Right", "Up", "Down", "KP1", "KP2", "KP3", "KP4", "KP5",
-                           "KP6",  "M",     "X",  "Enter", "N",  "Z",   "A",   "S"};
+    const char* names[] = {"Left", "Right", "Up", "Down",  "KP1", "KP2", "KP3", "KP4", "KP5",
+                           "KP6",  "M",     "X",  "Enter", "N",   "Z",   "A",   "S"};
     ASSERT_EQ(std::size(names), static_cast<size_t>(KeyCount));
     for (int i = 0; i < KeyCount; ++i) {
         const Key k = static_cast<Key>(i);

@@ -1,7 +1,7 @@
 // The window's icon is built into the program, in every size the desktop icon ships in.
-#include <gtest/gtest.h>
-
 #include "ui/app_icon.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
