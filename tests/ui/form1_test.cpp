@@ -1,6 +1,7 @@
 // The main window as a player meets it: size, panels, menu, keys, splash, quit question.
 #include "ui/form1.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -243,6 +244,75 @@ TEST(Form1Settings, AnAutomatedRunPrintsTheProblemsAndShowsNoBox) {
     QTest::qWait(50);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(form.GameObject().Timer1.Interval, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The window takes the pad's events once per tick: a person at the keyboard may use the pad
+// alongside it (SDL's virtual joystick stands in for one).
+TEST_F(Form1Test, APadPlaysThroughTheWindow) {
+    ASSERT_NE(form->Pad(), nullptr) << "a person plays: the pad is on";
+    if (!form->Pad()->Available()) {
+        GTEST_SKIP() << "SDL's game controller support did not start";
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    form->activateWindow();
+    auto& g = form->GameObject();
+    g.StartNewGame(1);
+    Tick();
+    ASSERT_TRUE(form->Pad()->Connected());
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Tick();
+    EXPECT_EQ(g.s.FireInput, 1);
+    EXPECT_EQ(g.s.TurnInput, 3);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Tick();
+    EXPECT_EQ(g.s.FireInput + g.s.TurnInput, 0);
+
+    for (const uint8_t expected : {orv::StatePaused, orv::StateBattle}) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+        Tick();
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+        Tick();
+        EXPECT_EQ(g.GameState, expected) << "Start is the P release";
+    }
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    Tick();
+    EXPECT_FALSE(form->Pad()->Connected());
+}
+
+TEST_F(Form1Test, FocusLostPausesABattleOnce) {
+    auto& g = form->GameObject();
+    form->FocusLost();
+    EXPECT_EQ(g.GameState, orv::StateTitle) << "nothing to pause on the title";
+    g.StartNewGame(1);
+    QTest::keyPress(form.get(), Qt::Key_Left);
+    form->FocusLost();
+    EXPECT_EQ(g.GameState, orv::StatePaused);
+    form->FocusLost();
+    EXPECT_EQ(g.GameState, orv::StatePaused) << "no second toggle";
+    Tick(2);  // the press itself still counts once, as any tap does
+    EXPECT_EQ(g.s.TurnInput, 0) << "no key stays held";
+    QTest::keyClick(form.get(), Qt::Key_P);
+    EXPECT_EQ(g.GameState, orv::StateBattle);
+
+    g.settings.PauseOnFocusLoss = 0;
+    form->FocusLost();
+    EXPECT_EQ(g.GameState, orv::StateBattle);
 }
 
 }  // namespace
