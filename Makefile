@@ -61,6 +61,8 @@ install: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@# What make uninstall removes (the tests install from this build folder too).
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 	@# Desktops pick up the new icon and menu entry at once (a package does this by trigger).
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v gtk-update-icon-cache >/dev/null && \
@@ -69,13 +71,15 @@ install: deps
 	    update-desktop-database -q $(PREFIX)/share/applications || true; \
 	fi
 
-# Removes what the last make install put in place (the player's own files stay).
+# Removes what the last make install put in place (give the same DESTDIR); the players' own
+# files stay.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || \
-	  { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing"; exit 1; }
-	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
-	@sed -n 's|/Data/[^/]*$$|/Data|p' $(BUILD)/install_manifest.txt | sort -u | \
-	  while read -r dir; do rmdir "$$dir" "$$(dirname "$$dir")" 2>/dev/null || true; done
+	@test -f $(BUILD)/installed-files.txt || \
+	  { echo "Nothing to uninstall: $(BUILD)/installed-files.txt is missing"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | xargs -d '\n' rm -f
+	@sed -n 's|/Data/[^/]*$$|/Data|p' $(BUILD)/installed-files.txt | sort -u | \
+	  while read -r dir; do rmdir "$(DESTDIR)$$dir" "$(DESTDIR)$$(dirname "$$dir")" 2>/dev/null || true; done
+	rm -f $(BUILD)/installed-files.txt
 
 # A Debian package in $(BUILD)/package (installs under /usr).
 deb: configure
