@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,31 @@ TEST_F(GamePathsTest, TheFirstRunStartsFromTheShippedSettings) {
     std::ofstream(p.IniPath, std::ios::trunc) << "[Sound]\r\nSoundOn=False\r\n";
     orv::CopyFirstSettings(p);
     EXPECT_EQ(Read(p.IniPath), "[Sound]\r\nSoundOn=False\r\n") << "never over the player's file";
+}
+
+// The shipped default settings: sound on, everything else as a missing file gives.
+TEST_F(GamePathsTest, TheShippedDefaultIsSoundOnAndOtherwiseTheBuiltInValues) {
+    orvtest::FakeHost host;
+    orv::Game shipped(host, orv::GamePaths{});
+    shipped.IniPath = std::string(ORVALIS_BINARY_DIR) + "/dist/default.INI";
+    ASSERT_TRUE(fs::exists(shipped.IniPath));
+    orv::Game none(host, orv::GamePaths{});
+    none.IniPath = root_ + "missing.INI";
+    for (orv::Game* g : {&shipped, &none}) {
+        g->DataDir = std::string(ORVALIS_BINARY_DIR) + "/Data/";
+        g->ReadSettings();
+        g->CheckSceneFiles();
+        g->LoadRanking();
+    }
+    EXPECT_EQ(shipped.settings.SoundEnabled, 1);
+    none.settings.SoundEnabled = 1;
+    EXPECT_EQ(std::memcmp(&shipped.settings, &none.settings, sizeof(orv::Settings)), 0);
+    EXPECT_EQ(shipped.Timer1.Interval, none.Timer1.Interval);
+    EXPECT_EQ(shipped.RankNames, none.RankNames);
+    for (size_t i = 0; i < shipped.RankTable.size(); ++i) {
+        EXPECT_EQ(shipped.RankTable[i].Point, none.RankTable[i].Point);
+        EXPECT_EQ(shipped.RankTable[i].Stage, none.RankTable[i].Stage);
+    }
 }
 
 // Through a whole run with the real data: the shipped default reaches the game, the close
