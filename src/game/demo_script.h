@@ -28,11 +28,11 @@ enum Release : uint8_t {
     ReleaseDelete = 4,
 };
 
-// The input of one tick.
 // Held keys of one tick: bit k = plat::Key k.
 using KeyBits = uint32_t;
 static_assert(plat::KeyCount <= 32);
 
+// The input of one tick.
 struct TickInput {
     KeyBits held = 0;
     uint8_t releases = 0;  // Release bits, delivered before the tick in the order P, O, Delete
