@@ -8,12 +8,11 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Debian packages the build, the tests and the game need. The display tests start their own X
 # servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox. The
-# last line: installing and packaging, the tests that check the installed files, and the tools the
-# window tests drive an X server with.
+# last line: installing and packaging, and the tests that check the installed files.
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
         libx11-dev libxrandr-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
         libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
-        dpkg-dev file desktop-file-utils appstream util-linux xdotool x11-utils
+        dpkg-dev file desktop-file-utils appstream util-linux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy

@@ -1,6 +1,7 @@
 #include "ui/app_icon.h"
 
 #include <QDirIterator>
+#include <QGuiApplication>
 
 namespace orvui {
 
@@ -12,6 +13,11 @@ QIcon AppIcon() {
         icon.addFile(it.next());
     }
     return icon;
+}
+
+void InstallAppIdentity() {
+    QGuiApplication::setWindowIcon(AppIcon());
+    QGuiApplication::setDesktopFileName("org.orvalis.Orvalis");
 }
 
 }  // namespace orvui

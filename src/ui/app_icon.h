@@ -6,5 +6,8 @@
 namespace orvui {
 
 QIcon AppIcon();
+// Every window of the program carries the icon, and Wayland matches the windows to the desktop
+// entry.
+void InstallAppIdentity();
 
 }  // namespace orvui

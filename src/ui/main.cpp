@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options such as -platform
     QApplication::setApplicationName("Orvalis");
     QApplication::setApplicationDisplayName("Orvalis");
-    // The window carries the desktop icon, and Wayland matches the window to the desktop entry.
-    QApplication::setWindowIcon(orvui::AppIcon());
-    QGuiApplication::setDesktopFileName("org.orvalis.Orvalis");
+    orvui::InstallAppIdentity();
 
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments()) {
