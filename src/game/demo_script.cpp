@@ -1,5 +1,6 @@
 #include "game/demo_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -125,12 +126,11 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 }
                 entry.repeat = n;
                 repeatSeen = true;
-            } else if (word == "P") {
-                entry.input.releases |= ReleaseP;
-            } else if (word == "O") {
-                entry.input.releases |= ReleaseO;
-            } else if (word == "Delete") {
-                entry.input.releases |= ReleaseDelete;
+            } else if (const auto* event =
+                           std::find_if(std::begin(ReleaseNames), std::end(ReleaseNames),
+                                        [&word](const ReleaseName& r) { return word == r.name; });
+                       event != std::end(ReleaseNames)) {
+                entry.input.releases |= event->bit;
             } else if (const auto key = plat::KeyFromName(word)) {
                 entry.input.held |= KeyBits{1} << static_cast<int>(*key);
             } else {
@@ -273,14 +273,10 @@ std::string FormatTickInput(const TickInput& input) {
         }
         out += w;
     };
-    if (input.releases & ReleaseP) {
-        add("P");
-    }
-    if (input.releases & ReleaseO) {
-        add("O");
-    }
-    if (input.releases & ReleaseDelete) {
-        add("Delete");
+    for (const ReleaseName& event : ReleaseNames) {
+        if (input.releases & event.bit) {
+            add(event.name);
+        }
     }
     for (int k = 0; k < plat::KeyCount; ++k) {
         if ((input.held >> k) & 1u) {

@@ -2,6 +2,8 @@
 // Demo scripts: one line per tick listing the keys held during it.
 //   Left Right Up Down KP1..KP6 M X Enter N Z A S  keys held during the tick
 //   P O Delete                                  key releases delivered before the tick
+//   GameOver Minimize                           the menu's give-up, the window minimised (also
+//                                               delivered before the tick, after the releases)
 //   *N at the end of a line                     the line N times (a line of only *N: N idle ticks)
 //   # ...                                       comment; a line holding only a comment is no tick
 //   # name: TEXT                                a pilot name typed during the recording, anywhere;
@@ -22,11 +24,27 @@
 
 namespace orv {
 
+// What happens to the window between two ticks and is delivered before the next one: the
+// released-key commands, and the two commands that come from elsewhere (the pop-up menu's other
+// items stand for P and O and are recorded as them).
 enum Release : uint8_t {
     ReleaseP = 1,
     ReleaseO = 2,
     ReleaseDelete = 4,
+    ReleaseGameOver = 8,
+    ReleaseMinimize = 16,
 };
+
+// The events in the order they are delivered, with their names in scripts.
+struct ReleaseName {
+    Release bit;
+    const char* name;
+};
+constexpr ReleaseName ReleaseNames[] = {{ReleaseP, "P"},
+                                        {ReleaseO, "O"},
+                                        {ReleaseDelete, "Delete"},
+                                        {ReleaseGameOver, "GameOver"},
+                                        {ReleaseMinimize, "Minimize"}};
 
 // Held keys of one tick: bit k = plat::Key k.
 using KeyBits = uint32_t;
@@ -35,7 +53,7 @@ static_assert(plat::KeyCount <= 32);
 // The input of one tick.
 struct TickInput {
     KeyBits held = 0;
-    uint8_t releases = 0;  // Release bits, delivered before the tick in the order P, O, Delete
+    uint8_t releases = 0;  // Release bits, delivered before the tick in ReleaseNames order
     bool operator==(const TickInput&) const = default;
 };
 

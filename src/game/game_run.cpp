@@ -266,6 +266,12 @@ void GameRun::LiveRelease(int virtualKey) {
     }
 }
 
+void GameRun::LiveEvent(Release event) {
+    if (!driver_.HasScript()) {
+        driver_.LiveEvent(event);
+    }
+}
+
 uint64_t GameRun::ScriptTicks() const {
     const DemoScript* script = driver_.Script();
     return script != nullptr ? script->TickCount() : 0;

@@ -67,6 +67,8 @@ class GameRun {
     bool Tick(plat::KeySource& liveKeys);
     // A key released on the keyboard; ignored while a script plays (it brings its own).
     void LiveRelease(int virtualKey);
+    // The menu's give-up (ReleaseGameOver) or the window minimised (ReleaseMinimize); likewise.
+    void LiveEvent(Release event);
     // Every tick of the script (at most the tick limit) as fast as the machine allows; returns
     // the line "N ticks in T ms (F ticks/s)".
     std::string RunTimedemo();

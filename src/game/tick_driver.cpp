@@ -33,16 +33,36 @@ void TickDriver::LiveRelease(int virtualKey) {
     game_.FormKeyUp(virtualKey);
 }
 
+void TickDriver::LiveEvent(Release event) {
+    pendingReleases_ |= event;
+    DeliverOne(event);
+}
+
+void TickDriver::DeliverOne(Release event) {
+    switch (event) {
+        case ReleaseP:
+            game_.FormKeyUp(VkP);
+            break;
+        case ReleaseO:
+            game_.FormKeyUp(VkO);
+            break;
+        case ReleaseDelete:
+            game_.FormKeyUp(VkDelete);
+            break;
+        case ReleaseGameOver:
+            game_.GameOver1Click();
+            break;
+        case ReleaseMinimize:
+            game_.AppMinimize();
+            break;
+    }
+}
+
 void TickDriver::Deliver(uint8_t releases) {
-    // Always in the order P, O, Delete.
-    if (releases & ReleaseP) {
-        game_.FormKeyUp(VkP);
-    }
-    if (releases & ReleaseO) {
-        game_.FormKeyUp(VkO);
-    }
-    if (releases & ReleaseDelete) {
-        game_.FormKeyUp(VkDelete);
+    for (const ReleaseName& event : ReleaseNames) {
+        if (releases & event.bit) {
+            DeliverOne(event.bit);
+        }
     }
 }
 

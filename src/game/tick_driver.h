@@ -26,6 +26,8 @@ class TickDriver {
 
     // A key released on the keyboard: handled at once and recorded with the next tick.
     void LiveRelease(int virtualKey);
+    // The menu's give-up or the window minimised: the same, for the other recorded events.
+    void LiveEvent(Release event);
     // One tick. Without a script the keys come from liveKeys.
     void Tick(plat::KeySource& liveKeys);
     // Writes what the recorder still holds.
@@ -56,6 +58,7 @@ class TickDriver {
     };
 
     void Deliver(uint8_t releases);
+    void DeliverOne(Release event);
     void RecordComment(const std::string& text);
     void Record(const TickInput& in);
 

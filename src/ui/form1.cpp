@@ -149,16 +149,18 @@ void TForm1::BuildMenu() {
     GameOver1 = PopupMenu1->addAction("GameOver");
     End1 = PopupMenu1->addAction("End");
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::SyncMenu);
+    // Through the run, so a recording holds them: Option and Pause do what the O and P keys do
+    // and are recorded as them.
     connect(Option, &QAction::triggered, this, [this] {
-        game_.ShowOptions();
+        run_.LiveRelease(orv::VkO);
         Present(false);
     });
     connect(Pause1, &QAction::triggered, this, [this] {
-        game_.Pause1Click();
+        run_.LiveRelease(orv::VkP);
         Present(false);
     });
     connect(GameOver1, &QAction::triggered, this, [this] {
-        game_.GameOver1Click();
+        run_.LiveEvent(orv::ReleaseGameOver);
         Present(false);
     });
     connect(End1, &QAction::triggered, this, [this] { close(); });
@@ -556,7 +558,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
-    game_.ShowOptions();
+    run_.LiveRelease(orv::VkO);  // the same as the O key, and recorded as it
     Present(false);
 }
 
@@ -602,7 +604,7 @@ void TForm1::ShowProblemsOnceUp() {
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         if (isMinimized()) {
-            game_.AppMinimize();
+            run_.LiveEvent(orv::ReleaseMinimize);
             Present(false);
         }
         FormResize();

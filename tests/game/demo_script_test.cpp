@@ -137,9 +137,10 @@ TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
 }
 
 TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {
-    const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z, Key::S}), orv::ReleaseO};
+    const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z, Key::S}),
+                       orv::ReleaseO | orv::ReleaseGameOver | orv::ReleaseMinimize};
     const std::string line = orv::FormatTickInput(in);
-    EXPECT_EQ(line, "O Right KP6 Enter Z S");
+    EXPECT_EQ(line, "O GameOver Minimize Right KP6 Enter Z S");
     std::string error;
     auto script = DemoScript::Parse(line + "\n", "x", &error);
     ASSERT_TRUE(script) << error;

@@ -138,6 +138,52 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     fs::remove_all(dir);
 }
 
+// Giving up from the menu and minimising the window reach the game through the run, so a
+// recording holds them and its replay takes the same path.
+TEST(GameRun, GivingUpAndMinimisingAreRecordedAndReplayed) {
+    const std::string dir = TempFolder();
+    std::string recorded;
+    {
+        FakeHost person;
+        orv::RunOptions options = Options("", dir + "r.txt");
+        options.mission = 3;
+        orv::GameRun run(person, options);
+        ASSERT_TRUE(run.Start());
+        orv::FixedKeys none;
+        for (int t = 0; t < 150; ++t) {
+            if (t == 60) {
+                run.LiveEvent(orv::ReleaseMinimize);
+                EXPECT_EQ(run.game().GameState, orv::StatePaused);
+            }
+            if (t == 70) {
+                run.LiveRelease(orv::VkP);
+            }
+            if (t == 100) {
+                run.LiveEvent(orv::ReleaseGameOver);
+                EXPECT_EQ(run.game().s.Shield, -20);
+            }
+            run.Tick(none);
+        }
+        run.Close();
+        recorded = run.DumpState();
+    }
+    std::ifstream in(dir + "r.txt");
+    std::stringstream recording;
+    recording << in.rdbuf();
+    EXPECT_NE(recording.str().find("\nMinimize\n"), std::string::npos) << recording.str();
+    EXPECT_NE(recording.str().find("\nGameOver\n"), std::string::npos) << recording.str();
+
+    FakeHost nobody;
+    orv::GameRun replay(nobody, Options(dir + "r.txt"));
+    ASSERT_TRUE(replay.Start());
+    orv::FixedKeys none;
+    for (uint64_t t = replay.ScriptTicks(); t > 0; --t) {
+        replay.Tick(none);
+    }
+    EXPECT_EQ(replay.DumpState(), recorded);
+    fs::remove_all(dir);
+}
+
 TEST(GameRun, AnAutomatedRunWithoutAScriptAnswersEveryDialogItself) {
     FakeHost host;
     host.names = {"SHOULD NOT BE ASKED"};
