@@ -13,6 +13,7 @@
 #include "game/pad_layout.h"
 #include "platform/gamepad.h"
 #include "support/fake_host.h"
+#include "support/virtual_pad.h"
 
 namespace {
 
@@ -32,12 +33,10 @@ orv::RunOptions Options() {
 }
 
 // What the player does on the pad in each tick of the game, from the title into a battle.
-void PlayerOnThePad(int tick, SDL_Joystick* pad) {
-    auto button = [pad](SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
-    };
-    auto axis = [pad](SDL_GameControllerAxis a, int value) {
-        SDL_JoystickSetVirtualAxis(pad, a, static_cast<int16_t>(value));
+void PlayerOnThePad(int tick, orvtest::VirtualPad& pad) {
+    auto button = [&pad](SDL_GameControllerButton b, bool down) { pad.Button(b, down); };
+    auto axis = [&pad](SDL_GameControllerAxis a, int value) {
+        pad.Axis(a, static_cast<int16_t>(value));
     };
     // A on the title starts the battle; the intro keeps the controls asleep for a while.
     button(SDL_CONTROLLER_BUTTON_A, (tick >= 5 && tick < 8) || (tick >= 150 && tick % 7 < 3));
@@ -68,15 +67,8 @@ TEST(PadRecording, ReplaysIdentically) {
         if (!pad.Available()) {
             GTEST_SKIP() << "SDL's game controller support did not start: " << SDL_GetError();
         }
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        SDL_Joystick* joystick = SDL_JoystickOpen(index);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        orvtest::VirtualPad joystick;
+        ASSERT_TRUE(joystick.Ok()) << SDL_GetError();
 
         plat::KeyLatch keyboard;  // untouched: the pad plays alone
         bool paused = false;
@@ -94,8 +86,7 @@ TEST(PadRecording, ReplaysIdentically) {
         }
         EXPECT_TRUE(paused) << "Start paused the battle";
         EXPECT_EQ(run.game().GameState, orv::StateBattle) << "and Start again resumed it";
-        SDL_JoystickClose(joystick);
-        SDL_JoystickDetachVirtual(index);
+        joystick.Unplug();
         run.Close();
         played = run.DumpState();
     }

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "support/fake_host.h"
+#include "support/virtual_pad.h"
 #include "ui/form2.h"
 
 namespace {
@@ -257,40 +258,32 @@ TEST_F(Form1Test, APadPlaysThroughTheWindow) {
     if (!form->Pad()->Available()) {
         GTEST_SKIP() << "SDL's game controller support did not start";
     }
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr);
+    orvtest::VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     form->activateWindow();
     auto& g = form->GameObject();
     g.StartNewGame(1);
     Tick();
     ASSERT_TRUE(form->Pad()->Connected());
 
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     Tick();
     EXPECT_EQ(g.s.FireInput, 1);
     EXPECT_EQ(g.s.TurnInput, 3);
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Tick();
     EXPECT_EQ(g.s.FireInput + g.s.TurnInput, 0);
 
     for (const uint8_t expected : {orv::StatePaused, orv::StateBattle}) {
-        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+        pad.Button(SDL_CONTROLLER_BUTTON_START, true);
         Tick();
-        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+        pad.Button(SDL_CONTROLLER_BUTTON_START, false);
         Tick();
         EXPECT_EQ(g.GameState, expected) << "Start is the P release";
     }
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
+    pad.Unplug();
     Tick();
     EXPECT_FALSE(form->Pad()->Connected());
 }
