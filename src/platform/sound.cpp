@@ -69,18 +69,18 @@ std::vector<uint8_t> DecodeWav(const std::string& bytes) {
     if (rw == nullptr) {
         return samples;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     // A data chunk cut short plays the whole blocks that are there (SDL's default).
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &wav, &data, &length) == nullptr) {
         return samples;
     }
-    const bool plausible = spec.freq >= MinRate && spec.freq <= MaxRate && spec.channels >= 1 &&
-                           spec.channels <= MaxChannels;
+    const bool plausible = wav.freq >= MinRate && wav.freq <= MaxRate && wav.channels >= 1 &&
+                           wav.channels <= MaxChannels;
     SDL_AudioCVT cvt{};
     const int needed = plausible && length > 0
-                           ? SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                           ? SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq,
                                                DeviceFormat, DeviceChannels, DeviceRate)
                            : -1;
     if (needed == 0 && length <= MaxSoundBytes) {
