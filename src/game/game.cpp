@@ -1,13 +1,11 @@
 #include "game/game.h"
 
-#include <utility>
-
 #include "game/canvas.h"
 
 namespace orv {
 
-Game::Game(Host& hostRef, GamePaths paths)
-    : IniPath(paths.IniPath), host(hostRef), Paths(std::move(paths)), UserDir(Paths.UserDir) {
+Game::Game(Host& hostRef, const GamePaths& paths)
+    : IniPath(paths.IniPath), host(hostRef), DataDir(paths.DataDir), UserDir(paths.UserDir) {
     Panels[0].FontColor = plat::clWhite;  // the message line is designed white
 }
 
@@ -24,10 +22,9 @@ bool Game::FormCreate() {
     // 1-2
     host.ShowSplash();
     FirstTitleFrame = 1;
-    // 3-5
+    // 3-5 (4: DataDir came with the paths the game was made with)
     GameState = StateTitle;
     s.IntroCountdown = 50;
-    DataDir = Paths.DataDir;
     const char* soundFiles[6] = {"", "snd7.wav", "snd8.wav", "snd10.wav", "snd11.wav", "snd9.wav"};
     for (int cue = 1; cue <= 5; ++cue) {
         SoundPaths[cue] = DataDir + soundFiles[cue];

@@ -93,7 +93,7 @@ struct Resources {
 
 class Game {
   public:
-    Game(Host& host, GamePaths paths);
+    Game(Host& host, const GamePaths& paths);
     // The layout beside an executable named "orvalis" in exeDir (with a trailing slash). Empty:
     // no folder at all, and so no settings file.
     Game(Host& host, const std::string& exeDir);
@@ -295,7 +295,6 @@ class Game {
 
     // ---- State: plain data, public so tests and tools can set up any situation.
     Host& host;
-    GamePaths Paths;
     std::string DataDir;
     std::string UserDir;  // where the bonus pictures and the completion record go
     plat::Random rng;

@@ -181,9 +181,9 @@ std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& gam
 
 GameRun::GameRun(Host& host, RunOptions options)
     : options_(std::move(options)),
-      host_(host),
+      paths_(ResolvePaths(options_.exePath, options_.settingsPath)),
       dialogs_(host, *this),
-      game_(dialogs_, ResolvePaths(options_.exePath, options_.settingsPath)) {
+      game_(dialogs_, paths_) {
     if (options_.builtInSettings) {
         game_.IniPath.clear();
         game_.PersistSettings = false;
@@ -216,7 +216,7 @@ bool GameRun::Start() {
     // The first run of an installed game starts from the shipped settings. A replay that brings
     // its own settings, and the tools' built-in settings, leave the player's files alone.
     if (!options_.builtInSettings && !recorded.CarriesSettings()) {
-        CopyFirstSettings(game_.Paths);
+        CopyFirstSettings(paths_);
     }
     if (!game_.FormCreate()) {
         exitStatus_ = 1;

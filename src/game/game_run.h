@@ -80,7 +80,6 @@ class GameRun {
     uint64_t ScriptTicks() const;
     uint64_t Ticks() const { return driver_.Ticks(); }
     int ExitStatus() const { return exitStatus_; }
-    const RunOptions& Options() const { return options_; }
     Game& game() { return game_; }
     const Game& game() const { return game_; }
     std::string DumpState() const;
@@ -118,7 +117,7 @@ class GameRun {
     void ApplyRecordedSettings(const RecordedSettings& recorded);
 
     RunOptions options_;
-    Host& host_;
+    GamePaths paths_;
     Dialogs dialogs_;
     Game game_;
     TickDriver driver_{game_};

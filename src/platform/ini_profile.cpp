@@ -256,10 +256,6 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     return true;
 }
 
-std::string IniFile::Bytes() const {
-    return WithCrLf(Merged());
-}
-
 std::string IniFile::Merged() const {
     if (edits_.empty()) {
         return text_;
@@ -354,6 +350,10 @@ std::string IniFile::Merged() const {
     return out;
 }
 
+std::string IniFile::Bytes() const {
+    return WithCrLf(Merged());
+}
+
 bool IniFile::Save(const std::string& path, std::string* error) const {
     const std::string merged = Merged();
     if (loadedFile_ && merged == text_) {
@@ -361,23 +361,6 @@ bool IniFile::Save(const std::string& path, std::string* error) const {
         return true;  // no value changed: the file stays as it is, byte for byte
     }
     return WriteFileAtomically(path, WithCrLf(merged), error);
-}
-
-IniValue ReadProfileString(const std::string& section, const std::string& key,
-                           const std::string& file, int bufferSize) {
-    IniFile ini;
-    if (!ini.Load(file, nullptr)) {
-        return IniValue{};
-    }
-    return ini.Get(section, key, bufferSize);
-}
-
-bool WriteProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& file) {
-    IniFile ini;
-    // An unreadable file must not be replaced by a near-empty one.
-    return ini.Load(file, nullptr) && ini.Set(section, key, value, nullptr) &&
-           ini.Save(file, nullptr);
 }
 
 }  // namespace plat

@@ -72,11 +72,4 @@ class IniFile {
     mutable std::vector<Span> sections_;  // sections looked up so far
 };
 
-// One value, reading the whole file (a missing or unreadable file: every key is missing).
-IniValue ReadProfileString(const std::string& section, const std::string& key,
-                           const std::string& file, int bufferSize);
-// One value, replacing the whole file; false (and the old file kept) when it cannot be written.
-bool WriteProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& file);
-
 }  // namespace plat

@@ -121,20 +121,21 @@ void PresentScaled(PixelView picture, const Placement& placed, PixelBuffer targe
     if (!drawable) {
         return;
     }
-    // Which picture column each target column shows, worked out once for all rows.
     const int32_t columns = right - left;
+    const int32_t whole =
+        placed.Width % picture.Width == 0 && left == placed.X && right == left + placed.Width
+            ? placed.Width / picture.Width
+            : 0;
+    const bool repeats = whole >= 1 && whole <= 4;
+    // Otherwise: which picture column each target column shows, worked out once for all rows.
     std::array<int32_t, MaxTableColumns> table;
-    const bool tabled = columns <= MaxTableColumns;
+    const bool tabled = !repeats && columns <= MaxTableColumns;
     if (tabled) {
         Sampler sx(picture.Width, placed.Width, left - placed.X);
         for (int32_t i = 0; i < columns; ++i, sx.Next()) {
             table[i] = sx.Index();
         }
     }
-    const int32_t whole =
-        placed.Width % picture.Width == 0 && left == placed.X && right == left + placed.Width
-            ? placed.Width / picture.Width
-            : 0;
     Sampler sy(picture.Height, placed.Height, top - placed.Y);
     int32_t lastSource = -1;
     for (int32_t y = top; y < bottom; ++y, sy.Next()) {

@@ -72,9 +72,9 @@ class Surface {
     // Keeps the overlapping pixels; new pixels are black.
     void SetSize(int width, int height);
     int Width() const { return width_; }
+    int Height() const { return height_; }
     void SetDrawing(bool on) { drawing_ = on; }
     bool Drawing() const { return drawing_; }
-    int Height() const { return height_; }
 
     uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const uint32_t* Scanline(int y) const {

@@ -75,9 +75,9 @@ TForm1::TForm1(Options options, const std::string& exePath)
     normalSizeTimer_.setSingleShot(true);
     normalSizeTimer_.setInterval(30);
     connect(&normalSizeTimer_, &QTimer::timeout, this, &TForm1::RestoreNormalSize);
-    const plat::DisplaySize screen = plat::PrimaryDisplaySize();
-    SavedScreenWidth = screen.Width;
-    SavedScreenHeight = screen.Height;
+    const plat::DisplaySize display = plat::PrimaryDisplaySize();
+    SavedScreenWidth = display.Width;
+    SavedScreenHeight = display.Height;
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -302,7 +302,7 @@ bool TForm1::WriteScreenshot() {
     if (options_.screenshotPath.empty()) {
         return true;
     }
-    const QImage picture = ClientPicture().scaled(632, 453);
+    const QImage picture = ClientPicture();
     plat::Surface surface(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 

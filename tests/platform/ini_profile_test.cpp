@@ -18,6 +18,23 @@ using plat::testing::ReadBytes;
 using plat::testing::ScratchDir;
 using plat::testing::WriteBytes;
 
+// One value at a time, each call reading (and writing) the whole file, as the classic calls do.
+IniValue ReadProfileString(const std::string& section, const std::string& key,
+                           const std::string& file, int bufferSize) {
+    IniFile ini;
+    if (!ini.Load(file, nullptr)) {
+        return IniValue{};
+    }
+    return ini.Get(section, key, bufferSize);
+}
+
+bool WriteProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& file) {
+    IniFile ini;
+    return ini.Load(file, nullptr) && ini.Set(section, key, value, nullptr) &&
+           ini.Save(file, nullptr);
+}
+
 TEST(IniReadTest, ClassicValueRules) {
     ScratchDir dir;
     const std::string file = dir.File("orvalis.INI");

@@ -111,11 +111,12 @@ Pilot::Pilot(orv::Game& game, PilotOptions options) : game_(game), options_(opti
 Pilot::~Pilot() = default;
 
 bool Pilot::Prepare() {
-    sim_ = std::make_unique<orv::Game>(quietHost_, game_.Paths);
-    // The planning game reads and writes no file of the player's.
-    sim_->IniPath.clear();
+    // The planning game reads the same data and no file of the player's.
+    orv::GamePaths paths;
+    paths.DataDir = game_.DataDir;
+    paths.UserDir = "/nonexistent/";
+    sim_ = std::make_unique<orv::Game>(quietHost_, paths);
     sim_->PersistSettings = false;
-    sim_->UserDir = "/nonexistent/";
     if (!sim_->FormCreate()) {
         sim_.reset();
         return false;
