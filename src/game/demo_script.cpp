@@ -1,12 +1,12 @@
 #include "game/demo_script.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
+#include <climits>
 #include <iterator>
 #include <sstream>
 
 #include "platform/file_read.h"
+#include "platform/text.h"
 
 namespace orv {
 
@@ -21,34 +21,11 @@ constexpr size_t MaxScriptBytes = size_t{16} << 20;
 // still gives one short line.
 std::string QuoteWord(std::string_view word) {
     constexpr size_t MaxShown = 40;
-    std::string out = "'";
-    for (size_t i = 0; i < word.size() && i < MaxShown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    const std::string out = "'" + plat::Escape(word.substr(0, MaxShown), '\'', true);
     if (word.size() > MaxShown) {
         return out + "...' (" + std::to_string(word.size()) + " bytes)";
     }
     return out + '\'';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 }  // namespace
@@ -69,14 +46,17 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
         const size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);  // a CRLF line ending
+        }
 
         std::string_view body = line;
         bool hadComment = false;
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
             hadComment = true;
             body = line.substr(0, hash);
-            const std::string_view comment = Trim(line.substr(hash + 1));
-            if (Trim(body).empty() && comment.starts_with("name:")) {
+            const std::string_view comment = plat::Trim(line.substr(hash + 1));
+            if (plat::Trim(body).empty() && comment.starts_with("name:")) {
                 // Blanks inside and around a typed name are part of it: only the one blank
                 // after the colon is the separator.
                 std::string_view rest = line.substr(hash + 1);
@@ -84,14 +64,11 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 if (rest.starts_with(' ')) {
                     rest.remove_prefix(1);
                 }
-                if (rest.ends_with('\r')) {
-                    rest.remove_suffix(1);
-                }
                 script.names_.emplace_back(rest);
                 continue;
             }
-            if (Trim(body).empty() && comment.starts_with("options:")) {
-                const auto answer = ParseOptionsAnswer(Trim(comment.substr(8)));
+            if (plat::Trim(body).empty() && comment.starts_with("options:")) {
+                const auto answer = ParseOptionsAnswer(plat::Trim(comment.substr(8)));
                 if (!answer) {
                     return fail("bad options answer");
                 }
@@ -100,12 +77,13 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             }
             if (!seenTick) {
                 if (const size_t colon = comment.find(':'); colon != std::string_view::npos) {
-                    script.headers_.emplace_back(std::string(Trim(comment.substr(0, colon))),
-                                                 std::string(Trim(comment.substr(colon + 1))));
+                    script.headers_.emplace_back(
+                        std::string(plat::Trim(comment.substr(0, colon))),
+                        std::string(plat::Trim(comment.substr(colon + 1))));
                 }
             }
         }
-        body = Trim(body);
+        body = plat::Trim(body);
         if (body.empty() && hadComment) {
             continue;
         }
@@ -118,13 +96,11 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 return fail("'*N' must end the line");
             }
             if (word[0] == '*') {
-                uint32_t n = 0;
-                const auto [ptr, ec] =
-                    std::from_chars(word.data() + 1, word.data() + word.size(), n);
-                if (ec != std::errc() || ptr != word.data() + word.size() || n == 0) {
+                const auto n = plat::ParseInteger(std::string_view(word).substr(1), 1, UINT32_MAX);
+                if (!n) {
                     return fail("bad repeat count " + QuoteWord(word));
                 }
-                entry.repeat = n;
+                entry.repeat = static_cast<uint32_t>(*n);
                 repeatSeen = true;
             } else if (const auto* event =
                            std::find_if(std::begin(ReleaseNames), std::end(ReleaseNames),
@@ -233,11 +209,11 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
         }
         const std::string_view key = std::string_view(word).substr(0, eq);
         const std::string_view value = std::string_view(word).substr(eq + 1);
-        int number = 0;
-        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (ec != std::errc() || ptr != value.data() + value.size()) {
+        const auto parsed = plat::ParseInteger(value, INT_MIN, INT_MAX);
+        if (!parsed) {
             return std::nullopt;
         }
+        const auto number = static_cast<int>(*parsed);
         if (key == "wait") {
             if (number < -1 || number > 4) {
                 return std::nullopt;

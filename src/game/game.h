@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/client_size.h"
 #include "game/combat_state.h"
 #include "game/game_paths.h"
 #include "game/host.h"
@@ -79,7 +80,7 @@ struct Resources {
     plat::Surface SparseStarLayer;
     plat::Surface StarTile;
     plat::Surface SceneBitmap;
-    plat::Surface Window{632, 453};  // the main window's client picture
+    plat::Surface Window{ClientWidth, ClientHeight};  // the main window's client picture
 
     plat::ImageList ImageList1{16, 16};
     plat::ImageList ImageList2{16, 16};

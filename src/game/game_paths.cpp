@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/file_read.h"
+#include "platform/ini_profile.h"
 
 #ifndef ORVALIS_DATA_FROM_BIN
 #define ORVALIS_DATA_FROM_BIN "../share/orvalis"
@@ -17,8 +18,6 @@ namespace {
 
 // The player's folder under each XDG base directory.
 constexpr const char* kUserFolder = "orvalis/";
-// A settings file is a few hundred bytes; anything near this is not one.
-constexpr size_t kSettingsFileCap = 1 << 20;
 
 bool IsFolder(const std::string& path) {
     std::error_code ec;
@@ -87,7 +86,8 @@ void CopyFirstSettings(const GamePaths& paths) {
         return;
     }
     std::string error;
-    if (!plat::CopyIfMissing(paths.FirstIniSource, paths.IniPath, kSettingsFileCap, &error)) {
+    if (!plat::CopyIfMissing(paths.FirstIniSource, paths.IniPath, plat::IniFile::MaxBytes,
+                             &error)) {
         std::fprintf(stderr, "orvalis: cannot start from the default settings: %s\n",
                      error.c_str());
     }

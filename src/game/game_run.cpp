@@ -8,6 +8,7 @@
 
 #include "game/state_dump.h"
 #include "platform/bitmap_file.h"
+#include "platform/text.h"
 
 namespace orv {
 
@@ -29,60 +30,20 @@ std::optional<uint8_t> FlagOf(const std::string& text) {
 
 // Whole text as a number in [low, high]; "7abc" and "4294967301" are no missions.
 std::optional<int> NumberIn(std::string_view text, int low, int high) {
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || ptr != text.data() + text.size() || n < low || n > high) {
-        return std::nullopt;
-    }
-    return n;
+    const auto n = plat::ParseInteger(text, low, high);
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
 }
 
 // A pilot name between double quotes, so blanks around it survive; \\, \" and \xHH inside.
 std::string QuoteName(const std::string& name) {
-    std::string out = "\"";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return "\"" + plat::Escape(name, '"', false) + "\"";
 }
 
 std::optional<std::string> UnquoteName(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
         return std::nullopt;
     }
-    text = text.substr(1, text.size() - 2);
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"')) {
-            out += text[++i];
-        } else if (i + 3 < text.size() && text[i + 1] == 'x') {
-            unsigned value = 0;
-            const auto [ptr, ec] =
-                std::from_chars(text.data() + i + 2, text.data() + i + 4, value, 16);
-            if (ec != std::errc() || ptr != text.data() + i + 4) {
-                return std::nullopt;
-            }
-            out += static_cast<char>(value);
-            i += 3;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
+    return plat::Unescape(text.substr(1, text.size() - 2), '"');
 }
 
 // "50 8 \"AAA\"": points, mission reached and the quoted name of one ranking entry.

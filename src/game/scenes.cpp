@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "game/canvas.h"
+#include "game/client_size.h"
 #include "game/game.h"
 #include "game/scene_file.h"
 #include "platform/bitmap_file.h"
@@ -22,8 +23,6 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int SceneWidth = 632;
 
 struct SceneInfo {
     uint8_t missionNo;
@@ -98,9 +97,9 @@ void Game::PlayScene() {
         for (int i = 0; i < 3; ++i) {
             Panels[i].Visible = false;
         }
-        f.SetSize(SceneWidth, FieldSize);
+        f.SetSize(ClientWidth, FieldSize);
         f.Mode = plat::CopyMode::SrcCopy;
-        PaintBlack(f, SceneWidth, FieldSize);
+        PaintBlack(f, ClientWidth, FieldSize);
     }
     if (!ending && s.FireInput == 1) {
         SceneFrame += 10;  // holding fire hurries a mission scene, never the ending
@@ -120,7 +119,7 @@ void Game::PlayScene() {
             if (SceneFrame < 346) {
                 ScenePanRect = {346 - SceneFrame, 0, 978 - SceneFrame, FieldSize};
             }
-            f.CopyRect({0, 0, SceneWidth, FieldSize}, picture, ScenePanRect);
+            f.CopyRect({0, 0, ClientWidth, FieldSize}, picture, ScenePanRect);
             break;
         case 11:
             // Up the tall picture, two rows per frame.
@@ -158,7 +157,7 @@ void Game::PlayScene() {
         }
         f.SetSize(FieldSize, FieldSize);
         if (s.MissionNo == 2 || s.MissionNo == 5) {
-            PaintBlack(res.Window, SceneWidth, FieldSize);
+            PaintBlack(res.Window, ClientWidth, FieldSize);
         } else {
             PaintBlack(res.Window, 629, 483);
         }

@@ -1,5 +1,6 @@
 // The settings file: options read once at start-up, the whole file written back in one step at
 // close and whenever something the player would hate to lose has changed.
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/scene_file.h"
 #include "game/settings_values.h"
 #include "platform/file_read.h"
+#include "platform/text.h"
 #include "platform/user_files.h"
 
 namespace orv {
@@ -30,21 +32,8 @@ const char* TrueFalse(uint8_t flag) {
 }  // namespace
 
 std::optional<long> ParseDecimal(const std::string& text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        ++i;
-    }
-    if (i == text.size() || text.size() > 12) {
-        return std::nullopt;
-    }
-    long value = 0;
-    for (size_t k = i; k < text.size(); ++k) {
-        if (text[k] < '0' || text[k] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[k] - '0');
-    }
-    return text[0] == '-' ? -value : value;
+    const auto n = plat::ParseInteger(text, LONG_MIN, LONG_MAX, plat::PlusSign::Allowed);
+    return n ? std::optional<long>(static_cast<long>(*n)) : std::nullopt;
 }
 
 std::string BadValueMessage(const std::string& section, const std::string& key,

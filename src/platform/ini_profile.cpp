@@ -5,30 +5,15 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
+#include "platform/text.h"
 
 namespace plat {
 
 namespace {
 
-constexpr std::string_view Bom = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool IsControl(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -106,8 +91,8 @@ void ForEachLine(std::string_view text, size_t begin, size_t end, F&& f) {
         if (!content.empty() && content.back() == '\r') {
             content.remove_suffix(1);
         }
-        if (pos == 0 && content.starts_with(Bom)) {
-            content.remove_prefix(Bom.size());
+        if (pos == 0) {
+            content = SkipBom(content);
         }
         f(Line{pos, lineEnd, content});
         pos = lineEnd;
@@ -125,8 +110,8 @@ size_t NextHeader(std::string_view text, size_t pos) {
         const size_t newline = text.rfind('\n', bracket);
         const size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
         std::string_view before = text.substr(lineStart, bracket - lineStart);
-        if (lineStart == 0 && before.starts_with(Bom)) {
-            before.remove_prefix(Bom.size());
+        if (lineStart == 0) {
+            before = SkipBom(before);
         }
         if (lineStart >= pos && Trim(before).empty()) {
             return lineStart;
@@ -195,8 +180,8 @@ IniFile::Span IniFile::FindSection(std::string_view section) const {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.remove_suffix(1);
         }
-        if (header == 0 && line.starts_with(Bom)) {
-            line.remove_prefix(Bom.size());
+        if (header == 0) {
+            line = SkipBom(line);
         }
         const auto name = SectionName(line);
         if (name && SameName(*name, section)) {

@@ -26,7 +26,9 @@ struct IniValue {
 
 class IniFile {
   public:
-    // Settings files are a few hundred bytes; one this big is no settings file.
+    // Settings files are a few hundred bytes, but a player may paste a big section into one and
+    // still expect the game to keep it; one this big is no settings file. The one cap for every
+    // settings file: read, written and copied on a first run alike.
     static constexpr size_t MaxBytes = size_t{256} << 20;
 
     // Reads path. A missing file is an empty profile. False, with the system's reason in *error,

@@ -37,8 +37,8 @@ QColor ToQColor(plat::TColor c) {
 
 // The client area of the normal window (an outer size of 640 x 480 with the frame), and the
 // display mode of the maximised one.
-constexpr int ClientWidth = 632;
-constexpr int ClientHeight = 453;
+using orv::ClientHeight;
+using orv::ClientWidth;
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
 

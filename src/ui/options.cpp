@@ -1,7 +1,9 @@
 #include "ui/options.h"
 
-#include <charconv>
+#include <climits>
 #include <cstring>
+
+#include "platform/text.h"
 
 namespace orvui {
 
@@ -83,26 +85,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return fail("--dump-state needs a path");
             }
         } else if (a == "--ticks") {
-            long n = 0;
             if (!value(v)) {
                 return fail("--ticks needs a number");
             }
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
+            const auto n = plat::ParseInteger(v, 0, LONG_MAX);
+            if (!n) {
                 return fail("--ticks needs a number of ticks, not '" + v.substr(0, 40) + "'");
             }
-            run.ticks = n;
+            run.ticks = static_cast<long>(*n);
         } else if (a == "--mission") {
-            int n = 0;
             if (!value(v)) {
                 return fail("--mission needs a mission number 1..12");
             }
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 12) {
+            const auto n = plat::ParseInteger(v, 1, 12);
+            if (!n) {
                 return fail("--mission needs a mission number 1..12, not '" + v.substr(0, 40) +
                             "'");
             }
-            run.mission = n;
+            run.mission = static_cast<int>(*n);
         } else {
             return fail("unknown option '" + a.substr(0, 40) + "' (see --help)");
         }
