@@ -4,13 +4,19 @@
 
 namespace orv {
 
-Game::Game(Host& hostRef, const GamePaths& paths)
-    : IniPath(paths.IniPath), host(hostRef), DataDir(paths.DataDir), UserDir(paths.UserDir) {
+Game::Game(Output& output, Questions& asked, const GamePaths& paths)
+    : IniPath(paths.IniPath),
+      out(output),
+      questions(asked),
+      DataDir(paths.DataDir),
+      UserDir(paths.UserDir) {
     Panels[0].FontColor = plat::clWhite;  // the message line is designed white
 }
 
-Game::Game(Host& hostRef, const std::string& exeDir)
-    : Game(hostRef, PathsBesideExecutable(exeDir + "orvalis")) {
+Game::Game(Host& host, const GamePaths& paths) : Game(host, host, paths) {}
+
+Game::Game(Host& host, const std::string& exeDir)
+    : Game(host, PathsBesideExecutable(exeDir + "orvalis")) {
     if (exeDir.empty()) {
         // Not "orvalis.INI" in whatever folder the process runs in: the ranking and the options
         // dialog save at once.
@@ -20,7 +26,7 @@ Game::Game(Host& hostRef, const std::string& exeDir)
 
 bool Game::FormCreate() {
     // 1-2
-    host.ShowSplash();
+    out.ShowSplash();
     FirstTitleFrame = 1;
     // 3-5 (4: DataDir came with the paths the game was made with)
     GameState = StateTitle;
@@ -75,7 +81,7 @@ bool Game::FormCreate() {
 
 void Game::SplashProgress(int position) {
     SplashPosition = position;
-    host.SplashProgress(position);
+    out.SplashProgress(position);
 }
 
 void Game::BuildStarTile(int rounds) {
@@ -107,24 +113,24 @@ void Game::BuildRadarGrid() {
 
 bool Game::FormCloseQuery() {
     SetTimerEnabled(false);
-    const bool yes = host.AskQuit();
+    const bool yes = questions.AskQuit();
     SetTimerEnabled(true);
     return yes;
 }
 
 void Game::FormClose() {
-    host.StopSound();
+    out.StopSound();
     WriteSettings();  // a failure is reported on stderr: the window is going away
 }
 
 void Game::SetTimerEnabled(bool enabled) {
     Timer1.Enabled = enabled;
-    host.TimerChanged();
+    out.TimerChanged();
 }
 
 void Game::SetTimerInterval(int ms) {
     Timer1.Interval = ms;
-    host.TimerChanged();
+    out.TimerChanged();
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // The game object: owns every piece of state and runs one frame per tick. No widget code here;
-// the window reaches the player through Host.
+// the window reaches the player through Output and Questions.
 
 #include <array>
 #include <cstdint>
@@ -94,6 +94,8 @@ struct Resources {
 
 class Game {
   public:
+    // What goes out reaches output; the questions go to asked.
+    Game(Output& output, Questions& asked, const GamePaths& paths);
     Game(Host& host, const GamePaths& paths);
     // The layout beside an executable named "orvalis" in exeDir (with a trailing slash). Empty:
     // no folder at all, and so no settings file.
@@ -295,7 +297,8 @@ class Game {
     void DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y);
 
     // ---- State: plain data, public so tests and tools can set up any situation.
-    Host& host;
+    Output& out;
+    Questions& questions;
     std::string DataDir;
     std::string UserDir;  // where the bonus pictures and the completion record go
     plat::Random rng;

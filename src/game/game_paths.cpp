@@ -1,6 +1,5 @@
 #include "game/game_paths.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/file_read.h"
@@ -81,16 +80,11 @@ GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOv
     return ResolvePaths(exePath, settingsOverride, plat::UserEnvironment::FromProcess());
 }
 
-void CopyFirstSettings(const GamePaths& paths) {
+bool CopyFirstSettings(const GamePaths& paths, std::string* error) {
     if (paths.FirstIniSource.empty() || paths.IniPath.empty()) {
-        return;
+        return true;
     }
-    std::string error;
-    if (!plat::CopyIfMissing(paths.FirstIniSource, paths.IniPath, plat::IniFile::MaxBytes,
-                             &error)) {
-        std::fprintf(stderr, "orvalis: cannot start from the default settings: %s\n",
-                     error.c_str());
-    }
+    return plat::CopyIfMissing(paths.FirstIniSource, paths.IniPath, plat::IniFile::MaxBytes, error);
 }
 
 }  // namespace orv

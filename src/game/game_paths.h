@@ -32,8 +32,9 @@ GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOv
                        const plat::UserEnvironment& env);
 GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride);
 
-// First run: copies FirstIniSource to IniPath when the player has no settings file yet. A copy
-// that fails is reported on stderr; the game then starts from its built-in defaults.
-void CopyFirstSettings(const GamePaths& paths);
+// First run: copies FirstIniSource to IniPath when the player has no settings file yet. False,
+// with the reason in *error, when the copy failed; the game then starts from its built-in
+// defaults.
+bool CopyFirstSettings(const GamePaths& paths, std::string* error);
 
 }  // namespace orv

@@ -143,8 +143,10 @@ std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& gam
 GameRun::GameRun(Host& host, RunOptions options)
     : options_(std::move(options)),
       paths_(ResolvePaths(options_.exePath, options_.settingsPath)),
-      dialogs_(host, *this),
-      game_(dialogs_, paths_) {
+      out_(host),
+      answers_(host, *this),
+      unwatched_(host),
+      game_(options_.automated ? static_cast<Output&>(unwatched_) : host, answers_, paths_) {
     if (options_.builtInSettings) {
         game_.IniPath.clear();
         game_.PersistSettings = false;
@@ -152,7 +154,7 @@ GameRun::GameRun(Host& host, RunOptions options)
 }
 
 bool GameRun::Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "orvalis: %s\n", message.c_str());
+    out_.Warn(message);
     exitStatus_ = status;
     return false;
 }
@@ -177,7 +179,9 @@ bool GameRun::Start() {
     // The first run of an installed game starts from the shipped settings. A replay that brings
     // its own settings, and the tools' built-in settings, leave the player's files alone.
     if (!options_.builtInSettings && !recorded.CarriesSettings()) {
-        CopyFirstSettings(paths_);
+        if (std::string error; !CopyFirstSettings(paths_, &error)) {
+            out_.Warn("cannot start from the default settings: " + error);
+        }
     }
     if (!game_.FormCreate()) {
         exitStatus_ = 1;
@@ -186,11 +190,14 @@ bool GameRun::Start() {
     if (recorded.CarriesSettings()) {
         ApplyRecordedSettings(recorded);
     }
+    if (options_.automated) {
+        game_.ReportSettingsProblems();  // at once: no window may ever show
+    }
     if (options_.mission != 0) {
         // As if Start had been chosen on the title with this mission number.
         game_.StartNewGame(static_cast<uint8_t>(options_.mission));
         game_.FirstTitleFrame = 0;
-        game_.host.ReleaseSplash();
+        game_.out.ReleaseSplash();
     }
     if (!options_.recordPath.empty()) {
         record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
@@ -278,16 +285,32 @@ void GameRun::Close() {
     game_.FormClose();
 }
 
+bool GameRun::MayClose(bool ask) {
+    return closed_ || !ask || game_.FormCloseQuery();
+}
+
+bool GameRun::FocusLost() {
+    if (closed_ || !game_.PausesOnFocusLoss()) {
+        return false;
+    }
+    LiveRelease(VkP);
+    return true;
+}
+
 std::string GameRun::DumpState() const {
     return DumpStateJson(game_);
 }
 
-std::string GameRun::Dialogs::AskPilotName(const std::string& caption) {
+bool GameRun::Answers::AskQuit() {
+    return !run_.Watched() || outer_.AskQuit();
+}
+
+std::string GameRun::Answers::AskPilotName(const std::string& caption) {
     std::string name;
     if (const auto scripted = run_.driver_.NextScriptedName(); scripted && !scripted->empty()) {
         name = *scripted;
-    } else if (run_.options_.automated) {
-        name = "PILOT";  // nobody is there to type, and the recording has no name left
+    } else if (!run_.Watched()) {
+        name = DefaultPilotName;  // nobody is there to type, and the recording has no name left
     } else {
         name = outer_.AskPilotName(caption);
     }
@@ -297,9 +320,9 @@ std::string GameRun::Dialogs::AskPilotName(const std::string& caption) {
     return name;
 }
 
-bool GameRun::Dialogs::ShowOptionsDialog(OptionsDialogState& state) {
+bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
     OptionsAnswer answer;
-    if (run_.driver_.HasScript() || run_.options_.automated) {
+    if (!run_.TakesLiveInput()) {
         // A script brings its answers; without one the dialog counts as cancelled.
         if (const auto scripted = run_.driver_.NextScriptedOptions()) {
             answer = *scripted;

@@ -72,11 +72,23 @@ class GameRun {
     // Every tick of the script (at most the tick limit) as fast as the machine allows; returns
     // the line "N ticks in T ms (F ticks/s)".
     std::string RunTimedemo();
+    // Whether the run may close now. ask: the player asked (the close button, End), so the quit
+    // question decides; false for a close that must happen (the tick limit, a termination
+    // request).
+    bool MayClose(bool ask);
     // The normal close, after the question if one was asked: the recording and the state dump
     // are written, then the game closes (sound off, settings written).
     void Close();
+    bool Closed() const { return closed_; }
+    // The program lost the focus to another one: a running battle pauses, recorded as the P
+    // release it stands for, unless the player turned that off. True when it paused.
+    bool FocusLost();
 
     bool PlaysScript() const { return driver_.HasScript(); }
+    // Someone watches the window: its clock waits until the window is on the screen.
+    bool Watched() const { return !options_.automated; }
+    // A person plays: the keyboard and a game controller steer the game.
+    bool TakesLiveInput() const { return Watched() && !PlaysScript(); }
     uint64_t ScriptTicks() const;
     uint64_t Ticks() const { return driver_.Ticks(); }
     int ExitStatus() const { return exitStatus_; }
@@ -85,32 +97,38 @@ class GameRun {
     std::string DumpState() const;
 
   private:
-    // Passes everything on to the real host, except the two dialogs: a script answers those,
-    // and what a person answers is recorded.
-    class Dialogs final : public Host {
+    // The questions: a script answers them, nobody at the keyboard gets the defaults, and what
+    // a person answers is recorded.
+    class Answers final : public Questions {
       public:
-        Dialogs(Host& outer, GameRun& run) : outer_(outer), run_(run) {}
+        Answers(Questions& outer, GameRun& run) : outer_(outer), run_(run) {}
+        bool AskQuit() override;
+        std::string AskPilotName(const std::string& caption) override;
+        bool ShowOptionsDialog(OptionsDialogState& state) override;
+
+      private:
+        Questions& outer_;
+        GameRun& run_;
+    };
+
+    // What goes out in a run nobody watches: no box waits for a reader (the error is still
+    // warned of), and blocking steps keep no pace.
+    class Unwatched final : public Output {
+      public:
+        explicit Unwatched(Output& outer) : outer_(outer) {}
         void Present(bool immediate) override { outer_.Present(immediate); }
-        // Only a person watching needs the pace; a script or a tick limit runs at full speed.
-        void HoldPicture(int ms) override {
-            if (!run_.options_.automated) {
-                outer_.HoldPicture(ms);
-            }
-        }
+        void HoldPicture(int) override {}
         void TimerChanged() override { outer_.TimerChanged(); }
         void PlaySound(const std::string& path) override { outer_.PlaySound(path); }
         void StopSound() override { outer_.StopSound(); }
         void ShowSplash() override { outer_.ShowSplash(); }
         void SplashProgress(int position) override { outer_.SplashProgress(position); }
         void ReleaseSplash() override { outer_.ReleaseSplash(); }
-        void ShowError(const std::string& message) override { outer_.ShowError(message); }
-        bool AskQuit() override { return outer_.AskQuit(); }
-        std::string AskPilotName(const std::string& caption) override;
-        bool ShowOptionsDialog(OptionsDialogState& state) override;
+        void ShowError(const std::string& message) override { outer_.Warn(message); }
+        void Warn(const std::string& message) override { outer_.Warn(message); }
 
       private:
-        Host& outer_;
-        GameRun& run_;
+        Output& outer_;
     };
 
     bool Fail(int status, const std::string& message);
@@ -118,7 +136,9 @@ class GameRun {
 
     RunOptions options_;
     GamePaths paths_;
-    Dialogs dialogs_;
+    Output& out_;
+    Answers answers_;
+    Unwatched unwatched_;
     Game game_;
     TickDriver driver_{game_};
     std::ofstream record_;

@@ -1,6 +1,6 @@
 #pragma once
-// Everything that must reach the screen or the player goes through this interface; the Qt window
-// implements it and tests fake it.
+// Everything that must reach the screen or the player goes through these interfaces; the Qt
+// window implements them and tests fake them.
 
 #include <string>
 
@@ -19,9 +19,14 @@ struct OptionsDialogState {
     bool operator==(const OptionsDialogState&) const = default;
 };
 
-class Host {
+// The name a ranking entry gets when nobody is there to type one.
+inline constexpr const char* DefaultPilotName = "PILOT";
+
+// What the game sends out and never waits on a person for: the picture, the sound, the splash,
+// errors and warnings.
+class Output {
   public:
-    virtual ~Host() = default;
+    virtual ~Output() = default;
 
     // The window picture, the panels, the menu or the cursor changed. immediate: show it now,
     // inside a blocking step (the zoom), instead of at the next paint.
@@ -38,8 +43,17 @@ class Host {
     virtual void ShowSplash() = 0;
     virtual void SplashProgress(int position) = 0;
     virtual void ReleaseSplash() = 0;
-    // The platform's standard error box (also printed on stderr by the window).
+    // The platform's standard error box, its message also given as a warning.
     virtual void ShowError(const std::string& message) = 0;
+    // One line for whoever runs the program (stderr): something went wrong that needs no box.
+    virtual void Warn(const std::string& message) = 0;
+};
+
+// What the game asks the person at the keyboard; a run nobody watches answers these itself.
+class Questions {
+  public:
+    virtual ~Questions() = default;
+
     // "終了しますか？" with Yes/No; true for Yes.
     virtual bool AskQuit() = 0;
     // The name-entry dialog with its caption ("Rank In 2"): the text typed when it closed.
@@ -47,5 +61,8 @@ class Host {
     // The options dialog, filled from state and, on OK, written back to it; true for OK.
     virtual bool ShowOptionsDialog(OptionsDialogState& state) = 0;
 };
+
+// Both sides, as a window or a test host implements them.
+class Host : public Output, public Questions {};
 
 }  // namespace orv

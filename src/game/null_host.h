@@ -1,11 +1,11 @@
 #pragma once
 // A host for runs without a window (benchmarks, the autopilot): nothing is shown or played,
-// errors go to stderr.
+// errors and warnings go to stderr.
 
-#include <cstdio>
 #include <string>
 
 #include "game/host.h"
+#include "platform/warning.h"
 
 namespace orv {
 
@@ -19,11 +19,10 @@ class NullHost : public Host {
     void ShowSplash() override {}
     void SplashProgress(int) override {}
     void ReleaseSplash() override {}
-    void ShowError(const std::string& message) override {
-        std::fprintf(stderr, "orvalis: %s\n", message.c_str());
-    }
+    void ShowError(const std::string& message) override { plat::PrintWarning(message); }
+    void Warn(const std::string& message) override { plat::PrintWarning(message); }
     bool AskQuit() override { return true; }
-    std::string AskPilotName(const std::string&) override { return "PILOT"; }
+    std::string AskPilotName(const std::string&) override { return DefaultPilotName; }
     bool ShowOptionsDialog(OptionsDialogState&) override { return false; }
 };
 

@@ -25,7 +25,7 @@ void Game::ShowOptions() {
     state.sceneSkip = settings.SceneSkip == 1;
     state.sceneSkipEnabled = settings.ScenesPresent == 1;
     state.rankResetRequested = false;
-    const bool accepted = host.ShowOptionsDialog(state);
+    const bool accepted = questions.ShowOptionsDialog(state);
     if (accepted) {
         // With no speed selected (an interval from the settings file that is none of the five)
         // the current interval stays.

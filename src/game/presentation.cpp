@@ -14,25 +14,25 @@ void Game::PlaySoundCue() {
     switch (s.SoundCue) {
         case 1:
             if (s.SoundHold == 0) {
-                host.PlaySound(SoundPaths[1]);
+                out.PlaySound(SoundPaths[1]);
             }
             break;
         case 2:
-            host.PlaySound(SoundPaths[2]);
+            out.PlaySound(SoundPaths[2]);
             s.SoundHold = 10;
             break;
         case 3:
             if (s.SoundHold == 0) {
-                host.PlaySound(SoundPaths[3]);
+                out.PlaySound(SoundPaths[3]);
                 s.SoundHold = 40;
             }
             break;
         case 4:
-            host.PlaySound(SoundPaths[4]);
+            out.PlaySound(SoundPaths[4]);
             s.SoundHold = 5;
             break;
         case 5:
-            host.PlaySound(SoundPaths[5]);
+            out.PlaySound(SoundPaths[5]);
             s.SoundHold = 40;
             break;
         default:
@@ -108,8 +108,8 @@ void Game::ZoomIn() {
     for (int i = 0; i < steps; ++i) {
         res.Window.StretchDraw({225 - grow * i, 225 - grow * i, 225 + grow * i, 225 + grow * i},
                                res.FieldSurface);
-        host.Present(true);
-        host.HoldPicture(ZoomStepMs);
+        out.Present(true);
+        out.HoldPicture(ZoomStepMs);
     }
     SetTimerEnabled(true);
 }

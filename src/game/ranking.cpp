@@ -1,7 +1,6 @@
 // The five-entry ranking: stored in the settings file, extended by EnterRanking.
 #include <array>
 #include <climits>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -108,8 +107,8 @@ void Game::SetRankKeys(plat::IniFile& file) {
                                       : plat::Utf8ToCp932(RankNames[i]);
         std::string error;
         if (!file.Set("Rank", "Name" + n, bytes, &error)) {
-            std::fprintf(stderr, "orvalis: the name of ranking entry %d is not saved: it %s\n",
-                         i + 1, error.c_str());
+            out.Warn("the name of ranking entry " + std::to_string(i + 1) + " is not saved: it " +
+                     error);
         }
     }
 }
@@ -131,7 +130,7 @@ void Game::EnterRanking() {
     const std::string caption = "Rank In " + std::to_string(RankSlot + 1);
     std::string name;
     do {
-        name = NameAsTyped(host.AskPilotName(caption));
+        name = NameAsTyped(questions.AskPilotName(caption));
     } while (name.empty());
     SetTimerEnabled(true);
     for (int j = 4; j > RankSlot; --j) {

@@ -3,7 +3,6 @@
 // The pictures live in the data folder as bitmap files with a disguised first byte. We restore
 // that byte in memory rather than on disk, so the data files always carry the marker: a
 // read-only data folder or a crash during a load can never leave a plain picture behind.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -201,8 +200,7 @@ void Game::LoadScenePicture(uint8_t n) {
     }
     if (!loaded) {
         // The scene then plays on black with its captions.
-        std::fprintf(stderr, "orvalis: story picture %s not shown: %s\n", path.c_str(),
-                     error.c_str());
+        out.Warn("story picture " + path + " not shown: " + error);
     } else {
         WriteBonusCopy(n);
     }
@@ -222,7 +220,7 @@ void Game::WriteBonusCopy(uint8_t n) {
     }
     if (!BonusCopyFailureReported) {
         BonusCopyFailureReported = true;
-        std::fprintf(stderr, "orvalis: bonus picture not written: %s\n", error.c_str());
+        out.Warn("bonus picture not written: " + error);
     }
 }
 
@@ -237,7 +235,7 @@ void Game::WriteCompletionRecord() {
     std::string error;
     plat::MakeFolders(UserDir, &error);
     if (!plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
-        std::fprintf(stderr, "orvalis: completion record not written: %s\n", error.c_str());
+        out.Warn("completion record not written: " + error);
     }
 }
 

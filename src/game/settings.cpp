@@ -1,7 +1,6 @@
 // The settings file: options read once at start-up, the whole file written back in one step at
 // close and whenever something the player would hate to lose has changed.
 #include <climits>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -115,7 +114,7 @@ void Game::ShowErrorPaused(const std::string& message) {
     if (running) {
         SetTimerEnabled(false);
     }
-    host.ShowError(message);
+    out.ShowError(message);
     if (running) {
         SetTimerEnabled(true);
     }
@@ -169,10 +168,8 @@ bool Game::WriteSettings(std::string* reason) {
     }
     if (!ok) {
         // The file was never half-written: what was stored before is all still there.
-        std::fprintf(stderr,
-                     "orvalis: cannot write the settings file %s (%s); options and ranking of "
-                     "this run are not saved\n",
-                     IniPath.c_str(), error.c_str());
+        out.Warn("cannot write the settings file " + IniPath + " (" + error +
+                 "); options and ranking of this run are not saved");
         if (reason != nullptr) {
             *reason = error;
         }

@@ -17,7 +17,7 @@ constexpr int ShotFileOrder[8] = {1, 5, 3, 8, 2, 7, 4, 6};
 
 class SpriteLoader {
   public:
-    SpriteLoader(const std::string& dataDir, Host& host) : dataDir_(dataDir), host_(host) {}
+    SpriteLoader(const std::string& dataDir, Output& host) : dataDir_(dataDir), host_(host) {}
 
     // Loads one file into the list; false after reporting the failure.
     bool Add(plat::ImageList& list, const std::string& name, plat::TColor mask) {
@@ -63,7 +63,7 @@ class SpriteLoader {
 
   private:
     const std::string& dataDir_;
-    Host& host_;
+    Output& host_;
     plat::Surface scratch_;
 };
 
@@ -72,7 +72,7 @@ class SpriteLoader {
 bool Game::LoadSprites() {
     using plat::clBlack;
     using plat::clWhite;
-    SpriteLoader load(DataDir, host);
+    SpriteLoader load(DataDir, out);
     Resources& r = res;
 
     if (!load.AddSeries(r.ImageList1, "main", 16, clBlack) ||

@@ -8,7 +8,7 @@ using plat::Key;
 void Game::Timer1Timer(plat::KeySource& keys) {
     SampleKeys(keys);
     RunStateFrame();
-    host.Present(false);
+    out.Present(false);
 }
 
 void Game::SampleKeys(plat::KeySource& keys) {
@@ -100,7 +100,7 @@ void Game::FormKeyUp(int virtualKey) {
     } else if (virtualKey == VkDelete) {
         CursorHidden = !CursorHidden;
     }
-    host.Present(false);
+    out.Present(false);
 }
 
 void Game::GameOver1Click() {

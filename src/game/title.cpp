@@ -118,7 +118,7 @@ void Game::TitleFrame() {
     // 10
     if (FirstTitleFrame == 1) {
         s.MenuChoice = 1;
-        host.ReleaseSplash();
+        out.ReleaseSplash();
     }
     FirstTitleFrame = 0;
     // 11

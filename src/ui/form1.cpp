@@ -21,6 +21,7 @@
 
 #include "game/pad_layout.h"
 #include "platform/bitmap_file.h"
+#include "platform/warning.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -90,13 +91,12 @@ TForm1::TForm1(Options options, const std::string& exePath)
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(game_.Timer1.Period());
     connect(&Timer1, &QTimer::timeout, this, [this] {
-        // Someone watching sees the game from its first frame (the title's zoom): the clock
-        // starts once the window is on the screen.
-        if (!options_.run.automated && !onScreen_) {
-            onScreen_ = windowHandle() && windowHandle()->isExposed();
-            if (!onScreen_) {
+        // Someone watching sees the game from its first frame (the title's zoom).
+        if (waitForScreen_) {
+            if (!(windowHandle() && windowHandle()->isExposed())) {
                 return;
             }
+            waitForScreen_ = false;
         }
         if (game_.Timer1.Enabled) {
             RunTick();
@@ -178,10 +178,8 @@ bool TForm1::Create() {
         form2_.reset();
         return false;
     }
-    if (options_.run.automated) {
-        game_.ReportSettingsProblems();  // on stderr, at once: no window may ever show
-    }
-    if (!options_.run.automated && !run_.PlaysScript()) {
+    waitForScreen_ = run_.Watched();
+    if (run_.TakesLiveInput()) {
         pad_ = std::make_unique<plat::Gamepad>(orv::GamePadLayout());
     }
     TimerChanged();
@@ -211,7 +209,7 @@ void TForm1::RunTick() {
             }
         }
     }
-    if (closed_) {
+    if (run_.Closed()) {
         return;  // ended while the options dialog was open
     }
     plat::EitherKeys keys(latch_, *pad_);
@@ -225,9 +223,7 @@ void TForm1::FocusLost() {
     if (pad_) {
         pad_->ReleaseAll();
     }
-    // Recorded as the P release it stands for, so a recording replays the pause.
-    if (!closed_ && game_.PausesOnFocusLoss()) {
-        run_.LiveRelease(orv::VkP);
+    if (run_.FocusLost()) {
         Present(false);
     }
 }
@@ -245,7 +241,7 @@ void TForm1::CloseNow() {
 }
 
 void TForm1::Terminate() {
-    if (closed_) {
+    if (run_.Closed()) {
         return;
     }
     terminating_ = true;
@@ -311,7 +307,7 @@ bool TForm1::WriteScreenshot() {
     std::string error;
     // Written whole or not at all: a full disk leaves no truncated picture behind.
     if (!plat::SavePngFile(options_.screenshotPath, surface, &error)) {
-        std::fprintf(stderr, "orvalis: %s\n", error.c_str());
+        Warn(error);
         return false;
     }
     return true;
@@ -369,7 +365,7 @@ void TForm1::TimerChanged() {
     if (Timer1.interval() != game_.Timer1.Period()) {
         Timer1.setInterval(game_.Timer1.Period());
     }
-    const bool run = game_.Timer1.Enabled && !closed_;
+    const bool run = game_.Timer1.Enabled && !run_.Closed();
     if (run && !Timer1.isActive()) {
         Timer1.start();
     } else if (!run && Timer1.isActive()) {
@@ -406,16 +402,20 @@ void TForm1::ReleaseSplash() {
 }
 
 void TForm1::ShowError(const std::string& message) {
-    std::fprintf(stderr, "orvalis: %s\n", message.c_str());
-    // Nobody to read a box, or the program is being ended and must not wait for one.
-    if (!options_.run.automated && !terminating_) {
+    Warn(message);
+    // The program is being ended and must not wait for a box.
+    if (!terminating_) {
         QMessageBox::critical(form2_ ? static_cast<QWidget*>(form2_.get()) : this, "Orvalis",
                               QString::fromStdString(message));
     }
 }
 
+void TForm1::Warn(const std::string& message) {
+    plat::PrintWarning(message);
+}
+
 bool TForm1::AskQuit() {
-    if (options_.run.automated || terminating_) {
+    if (terminating_) {
         return true;
     }
     QMessageBox box(QMessageBox::Question, "アプリケーションの終了", "終了しますか？",
@@ -425,17 +425,16 @@ bool TForm1::AskQuit() {
 
 std::string TForm1::AskPilotName(const std::string& caption) {
     // One dialog for the whole run, owned by the window.
-    auto* form3 = findChild<TForm3*>("Form3", Qt::FindDirectChildrenOnly);
-    if (form3 == nullptr) {
-        form3 = new TForm3(this);
+    if (form3_ == nullptr) {
+        form3_ = new TForm3(this);
     }
-    std::string name = terminating_ ? std::string() : form3->AskName(caption);
+    std::string name = terminating_ ? std::string() : form3_->AskName(caption);
     if (name.empty() && terminating_) {
         // The program is being ended: the result is kept, under the default name if none was
         // typed yet.
-        name = form3->Edit1->text().toStdString();
+        name = form3_->Edit1->text().toStdString();
         if (name.empty()) {
-            name = "PILOT";
+            name = orv::DefaultPilotName;
         }
     }
     return name;
@@ -563,11 +562,11 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    if (closed_) {
+    if (run_.Closed()) {
         e->accept();
         return;
     }
-    if (!closingWithoutQuestion_ && !options_.run.automated && !game_.FormCloseQuery()) {
+    if (!run_.MayClose(!closingWithoutQuestion_)) {
         e->ignore();
         return;
     }
@@ -580,7 +579,6 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (windowState() & Qt::WindowMaximized) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     }
-    closed_ = true;
     Timer1.stop();
     form2_.reset();
     e->accept();

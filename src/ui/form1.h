@@ -26,6 +26,7 @@ class QAction;
 namespace orvui {
 
 class TForm2;
+class TForm3;
 class TForm4;
 
 class TForm1 : public QWidget, public orv::Host {
@@ -68,6 +69,7 @@ class TForm1 : public QWidget, public orv::Host {
     void SplashProgress(int position) override;
     void ReleaseSplash() override;
     void ShowError(const std::string& message) override;
+    void Warn(const std::string& message) override;
     bool AskQuit() override;
     std::string AskPilotName(const std::string& caption) override;
     bool ShowOptionsDialog(orv::OptionsDialogState& state) override;
@@ -119,6 +121,7 @@ class TForm1 : public QWidget, public orv::Host {
     std::unique_ptr<plat::Gamepad> pad_;  // only when a person plays
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
+    TForm3* form3_ = nullptr;        // the name dialog, a child made at its first use
     std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
     QWidget* panelHost_ = nullptr;   // holds the panels, never shown: they are painted
     QImage picture_;                 // the game picture with the panels
@@ -126,11 +129,11 @@ class TForm1 : public QWidget, public orv::Host {
     QSize sizeAskedFrom_;            // the size the window had when it was last put back
     QTimer normalSizeTimer_;
     std::chrono::steady_clock::time_point holdUntil_{};  // end of the latest HoldPicture
-    bool onScreen_ = false;                              // the window has been on the screen
+    // The clock starts once the window is on the screen, when someone watches.
+    bool waitForScreen_ = false;
     bool closingWithoutQuestion_ = false;
     bool terminating_ = false;
     bool problemsShown_ = false;  // the settings file's problems, once the window is up
-    bool closed_ = false;
     int exitStatus_ = 0;
 };
 

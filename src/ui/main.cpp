@@ -7,6 +7,7 @@
 
 #include "platform/display_mode.h"
 #include "platform/termination.h"
+#include "platform/warning.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = orvui::ParseOptions(args, &error);
     if (!options) {
-        std::fprintf(stderr, "orvalis: %s\n", error.c_str());
+        plat::PrintWarning(error);
         return 2;
     }
     orvui::InstallFonts();

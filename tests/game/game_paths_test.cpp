@@ -123,14 +123,15 @@ TEST_F(GamePathsTest, OddCases) {
 
 TEST_F(GamePathsTest, TheFirstRunStartsFromTheShippedSettings) {
     const orv::GamePaths p = orv::ResolvePaths(Installed(), "", env_);
-    orv::CopyFirstSettings(p);
+    std::string error;
+    EXPECT_TRUE(orv::CopyFirstSettings(p, &error)) << error;
     EXPECT_EQ(Read(p.IniPath), "[Sound]\r\nSoundOn=True\r\n");
     struct stat st {};
     ASSERT_EQ(stat((root_ + "home/.config/orvalis").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the player's folder is private";
 
     std::ofstream(p.IniPath, std::ios::trunc) << "[Sound]\r\nSoundOn=False\r\n";
-    orv::CopyFirstSettings(p);
+    EXPECT_TRUE(orv::CopyFirstSettings(p, &error)) << error;
     EXPECT_EQ(Read(p.IniPath), "[Sound]\r\nSoundOn=False\r\n") << "never over the player's file";
 }
 

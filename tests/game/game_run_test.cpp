@@ -188,6 +188,7 @@ TEST(GameRun, AnAutomatedRunWithoutAScriptAnswersEveryDialogItself) {
     FakeHost host;
     host.names = {"SHOULD NOT BE ASKED"};
     host.optionsAnswer = orv::OptionsDialogState{};
+    host.quitAnswer = false;
     orv::RunOptions options = Options();
     options.automated = true;
     orv::GameRun run(host, options);
@@ -197,10 +198,74 @@ TEST(GameRun, AnAutomatedRunWithoutAScriptAnswersEveryDialogItself) {
     g.s.Score = 200;
     g.s.MissionNo = 3;
     g.EnterRanking();
-    EXPECT_EQ(g.RankNames[0], "PILOT");
+    EXPECT_EQ(g.RankNames[0], orv::DefaultPilotName);
     g.ShowOptions();
     EXPECT_EQ(host.optionsShown, 0);
     EXPECT_TRUE(host.captions.empty());
+    // An error waits for no reader: its line goes out, no box.
+    g.ShowErrorPaused("the disk is on fire");
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.warnings, std::vector<std::string>{"the disk is on fire"});
+    EXPECT_TRUE(run.MayClose(true));
+    EXPECT_EQ(host.quitQuestions, 0);
+}
+
+// Who decides whether the window closes: the quit question only when a person asked to close.
+TEST(GameRun, TheQuitQuestionIsAskedOnlyWhenAPersonAskedToClose) {
+    struct Case {
+        bool watched;
+        bool ask;
+        bool answer;
+        bool closes;
+        int questions;
+    };
+    const Case cases[] = {
+        {true, true, true, true, 1},
+        {true, true, false, false, 1},
+        {true, false, false, true, 0},  // the tick limit, a termination request
+        {false, true, false, true, 0},  // nobody at the keyboard
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.quitAnswer = c.answer;
+        orv::RunOptions options = Options();
+        options.automated = !c.watched;
+        orv::GameRun run(host, options);
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.MayClose(c.ask), c.closes) << c.watched << c.ask << c.answer;
+        EXPECT_EQ(host.quitQuestions, c.questions) << c.watched << c.ask << c.answer;
+        EXPECT_TRUE(run.game().Timer1.Enabled) << "the clock runs again after the question";
+        run.Close();
+        EXPECT_TRUE(run.MayClose(true)) << "a closed run stays closed";
+    }
+}
+
+// Losing the focus pauses a battle the way P does, so a recording holds it; elsewhere, or with
+// the pause turned off, nothing happens.
+TEST(GameRun, LosingTheFocusPausesABattleAsTheKeyP) {
+    const std::string dir = TempFolder();
+    FakeHost host;
+    orv::RunOptions options = Options("", dir + "r.txt");
+    options.mission = 2;
+    orv::GameRun run(host, options);
+    ASSERT_TRUE(run.Start());
+    orv::FixedKeys none;
+    run.Tick(none);
+    run.game().settings.PauseOnFocusLoss = 0;
+    EXPECT_FALSE(run.FocusLost());
+    EXPECT_EQ(run.game().GameState, orv::StateBattle);
+    run.game().settings.PauseOnFocusLoss = 1;
+    EXPECT_TRUE(run.FocusLost());
+    EXPECT_EQ(run.game().GameState, orv::StatePaused);
+    EXPECT_FALSE(run.FocusLost()) << "a paused battle stays paused";
+    run.Tick(none);
+    run.Close();
+    EXPECT_FALSE(run.FocusLost());
+    std::ifstream in(dir + "r.txt");
+    std::stringstream recording;
+    recording << in.rdbuf();
+    EXPECT_NE(recording.str().find("\nP\n"), std::string::npos) << recording.str();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -257,10 +257,9 @@ TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
     game.LoadRanking();
     game.RankNames[0] = "Z\n[Rank]\nPoint0=0";  // set behind the dialog's back
     game.RankTable[1].Point = 5;
-    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(game.WriteSettings());
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("ranking entry 1"), std::string::npos) << err;
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_NE(host.warnings[0].find("ranking entry 1"), std::string::npos) << host.warnings[0];
     orv::Game later(host, dir + "/");
     later.IniPath = game.IniPath;
     later.LoadRanking();

@@ -235,16 +235,16 @@ TEST_F(Scenes, APictureThatCannotBeReadPlaysTheSceneOnBlackAndTheRunGoesOn) {
         g.res.SceneBitmap = plat::Surface(5, 5);
         EnterScene(2);
         g.s.FireInput = 0;
-        ::testing::internal::CaptureStderr();
+        host.warnings.clear();
         for (int frame = 1; frame <= 30; ++frame) {
             g.PlayScene();
         }
-        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(g.Timer1.Enabled);
         EXPECT_EQ(g.res.SceneBitmap.Width(), 0);
+        ASSERT_EQ(host.warnings.size(), 1u);
+        const std::string& err = host.warnings[0];
         EXPECT_NE(err.find(file.string()), std::string::npos) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
         // Black but for the caption of frame 30.
         int elsewhere = 0;
         for (int y = 0; y < 400; ++y) {
@@ -272,18 +272,18 @@ TEST_F(Scenes, ABonusCopyThatCannotBeWrittenSaysWhyOnce) {
     ASSERT_NE(::mkdir(folder.c_str(), 0777), 0);
     const std::string reason = std::strerror(errno);
 
-    ::testing::internal::CaptureStderr();
+    host.warnings.clear();
     for (uint8_t missionNo : {2, 5}) {
         EnterScene(missionNo);
         g.s.FireInput = 1;
         FramesToLeave(1);
     }
-    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_GT(g.res.SceneBitmap.Width(), 0);
     EXPECT_TRUE(g.Timer1.Enabled);
+    ASSERT_EQ(host.warnings.size(), 1u) << "reported once";
+    const std::string& err = host.warnings[0];
     EXPECT_NE(err.find("bonus picture"), std::string::npos) << err;
     EXPECT_NE(err.find(folder + ": " + reason), std::string::npos) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported once: " << err;
 }
 
 // ---- Completion record
@@ -345,12 +345,12 @@ TEST_F(Scenes, CompletionRecordThatCannotBeWrittenLeavesNothingBehind) {
     std::ofstream(Root() / "blocker") << "a file where the player's folder would go";
     orv::Game lost{host, data.Root() + "blocker/orvalis/"};
     lost.s.FrameCount = 5;
-    ::testing::internal::CaptureStderr();
+    host.warnings.clear();
     lost.WriteCompletionRecord();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(host.warnings.size(), 1u);
+    const std::string& err = host.warnings[0];
     EXPECT_NE(err.find("completion record not written"), std::string::npos) << err;
     EXPECT_NE(err.find("blocker/orvalis/time.tim: Not a directory"), std::string::npos) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     for (const auto& entry : fs::directory_iterator(Root())) {
         EXPECT_TRUE(entry.path().filename() == "Data" || entry.path().filename() == "blocker")
             << entry.path();

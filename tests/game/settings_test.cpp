@@ -337,17 +337,17 @@ TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheOldFile) {
     game_.Timer1.Interval = 101;
     game_.RankNames[0] = "NEW";
     chmod(root_.c_str(), 0500);
-    ::testing::internal::CaptureStderr();
+    host_.warnings.clear();
     game_.WriteSettings();
-    const std::string err = ::testing::internal::GetCapturedStderr();
     chmod(root_.c_str(), 0700);
+    ASSERT_EQ(host_.warnings.size(), 1u) << "reported once";
+    const std::string& err = host_.warnings[0];
     EXPECT_EQ(ReadIni(), old);
     EXPECT_NE(err.find("cannot write"), std::string::npos);
     // With the system's reason.
     EXPECT_TRUE(err.find("Permission denied") != std::string::npos ||
                 err.find("File name too long") != std::string::npos)
         << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "reported once: " << err;
 }
 
 TEST_F(SettingsTest, StartUpReadsTheFileBesideTheExecutable) {
@@ -496,10 +496,10 @@ TEST_F(SettingsTest, WhatCannotBeReadIsReportedAtStartAndNeverReplaced) {
         EXPECT_NE(host_.errors[0].find(game_.IniPath), std::string::npos) << host_.errors[0];
 
         game.Timer1.Interval = 81;
-        ::testing::internal::CaptureStderr();
+        host_.warnings.clear();
         EXPECT_FALSE(game.WriteSettings());
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        ASSERT_EQ(host_.warnings.size(), 1u);
+        EXPECT_NE(host_.warnings[0].find(c.reason), std::string::npos) << host_.warnings[0];
         EXPECT_EQ(fs::symlink_status(game_.IniPath).type(), before.type());
         EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2)
             << "nothing but Data and the settings path";
@@ -513,17 +513,15 @@ TEST_F(SettingsTest, AReadOnlyFileIsReportedOnceAndLeftAsItWas) {
     ::chmod(game_.IniPath.c_str(), 0444);
     ReadAll();
     host_.names = {"ONE", "TWO"};
-    ::testing::internal::CaptureStderr();
     for (int score : {30, 40}) {
         game_.s.Score = static_cast<uint8_t>(score);
         game_.EnterRanking();
     }
     game_.FormClose();
-    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadIni(), old);
     ASSERT_EQ(host_.errors.size(), 1u) << "shown once a run";
     EXPECT_NE(host_.errors[0].find("read-only file"), std::string::npos) << host_.errors[0];
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;  // each write on stderr
+    EXPECT_EQ(host_.warnings.size(), 3u) << "each write warns";
     EXPECT_TRUE(game_.Timer1.Enabled);
 }
 

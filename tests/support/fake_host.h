@@ -26,6 +26,7 @@ class FakeHost : public orv::Host {
             onError();
         }
     }
+    void Warn(const std::string& message) override { warnings.push_back(message); }
     bool AskQuit() override {
         ++quitQuestions;
         return quitAnswer;
@@ -34,7 +35,7 @@ class FakeHost : public orv::Host {
     std::string AskPilotName(const std::string& caption) override {
         captions.push_back(caption);
         if (names.empty()) {
-            return "PILOT";
+            return orv::DefaultPilotName;
         }
         std::string n = names.front();
         names.erase(names.begin());
@@ -67,7 +68,8 @@ class FakeHost : public orv::Host {
     std::vector<int> progress;
     std::vector<int> holds;  // milliseconds of each HoldPicture
     std::vector<std::string> errors;
-    std::function<void()> onError;  // runs while the error box would be up
+    std::vector<std::string> warnings;  // lines the program would print on stderr
+    std::function<void()> onError;      // runs while the error box would be up
 };
 
 // A copy of the generated Data folder in a fresh temporary folder, laid out as
