@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
+    if (const auto error = orvui::OptionErrorBeforeDisplay(argc, argv)) {
+        std::fprintf(stderr, "orvalis: %s\n", error->c_str());
+        return 2;
+    }
     QApplication app(argc, argv);  // takes Qt's own options such as -platform
     QApplication::setApplicationName("Orvalis");
     QApplication::setApplicationDisplayName("Orvalis");

@@ -1,7 +1,10 @@
 #include "ui/options.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -26,7 +29,51 @@ const char* const Usage =
     "\n"
     "Qt's own options (such as -platform offscreen) are accepted too.\n";
 
+// Qt's command-line options (QGuiApplication, QApplication and the X11 platform), which it takes
+// with one dash or two. Those in the first list take the next argument as their value.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "icon",   "name",
+    "visual"};
+constexpr std::string_view kQtOptionsAlone[] = {"reverse", "widgetcount", "sync",   "nograb",
+                                                "dograb",  "testability", "qdevel", "qdebug"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
 }  // namespace
+
+std::optional<std::string> OptionErrorBeforeDisplay(int argc, const char* const* argv) {
+    std::vector<std::string> args{argc > 0 ? argv[0] : "orvalis"};
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a.size() < 2 || a[0] != '-') {
+            args.emplace_back(a);
+            continue;
+        }
+        const bool doubleDash = a[1] == '-';
+        std::string_view name = a.substr(doubleDash ? 2 : 1);
+        auto in = [name](const auto& list) {
+            return std::find(std::begin(list), std::end(list), name) != std::end(list);
+        };
+        auto prefixed = [name](const auto& list) {
+            return std::any_of(std::begin(list), std::end(list),
+                               [name](std::string_view p) { return name.starts_with(p); });
+        };
+        if (in(kQtOptionsWithValue)) {
+            ++i;
+        } else if (in(kQtOptionsAlone) || prefixed(kQtOptionsWithEquals)) {
+        } else if (!doubleDash) {
+            return std::nullopt;
+        } else {
+            args.emplace_back(a);
+        }
+    }
+    std::string error;
+    if (!ParseOptions(args, &error)) {
+        return error;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> HelpOrVersion(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {

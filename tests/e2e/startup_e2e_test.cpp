@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "e2e/run_game.h"
 
@@ -95,6 +97,33 @@ TEST(Executable, BadOptionsAndScriptsExitWithStatusTwo) {
         for (const char c : err) {
             EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "control or binary byte " << int(c);
         }
+    }
+}
+
+TEST(Executable, BadOptionsAreToldWithoutADisplay) {
+    // Checked before the application object, which would abort without a display; Qt's own
+    // options around them are set aside, a good line goes on to need the display.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(name);
+    }
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    const std::vector<std::pair<QStringList, std::string>> cases = {
+        {{"--bogus"}, "orvalis: unknown option '--bogus' (see --help)\n"},
+        {{"-platform", "xcb", "--ticks", "ten"},
+         "orvalis: --ticks needs a number of ticks, not 'ten'\n"},
+        {{"--style", "fusion", "-reverse", "--mission", "13"},
+         "orvalis: --mission needs a mission number 1..12, not '13'\n"},
+        {{"--settings"}, "orvalis: --settings needs a file\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QString::fromStdString(orvtest::GameExe()), args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+        EXPECT_EQ(p.readAllStandardError().toStdString(), message);
     }
 }
 
