@@ -218,7 +218,6 @@ Flight Fly(int mission, long budget) {
     ProgramFolder folder;
     orvtest::FakeHost host;
     orv::Game game(host, folder.Path());
-    game.IniPath = "/nonexistent/orvalis.INI";
     EXPECT_TRUE(game.FormCreate());
     autopilot::Pilot pilot(game, {});
     EXPECT_TRUE(pilot.Prepare());
