@@ -8,11 +8,12 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Debian packages the build, the tests and the game need. The display tests start their own X
 # servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox. The
-# last line: installing and packaging, and the tests that check the installed files.
+# last line: installing and packaging, and the tests that check the installed files and the
+# package (lintian; git dates the package by the last commit).
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
         libx11-dev libxrandr-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
         libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
-        dpkg-dev file desktop-file-utils appstream util-linux
+        dpkg-dev file desktop-file-utils appstream util-linux lintian git
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
@@ -20,10 +21,18 @@ HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 ASAN_BUILD ?= build-asan
 # make install: where the game goes (DESTDIR= stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
-INSTALL_TARGETS := orvalis orvalis_data orvalis_icons
+INSTALL_TARGETS := orvalis orvalis_data orvalis_icons orvalis_screenshots orvalis_changelog
+# make deb: its own build folder, configured without the tests, with Debian's hardening flags and
+# the source and build folders mapped away, dated by the last commit, so two clones anywhere give
+# the same package.
+DEB_BUILD ?= build-deb
+DEB_BUILD_DIR = $(abspath $(DEB_BUILD))
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+DEB_ENV = SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_MAINT_OPTIONS=hardening=+all
 SOAK_TICKS ?= 1000000
 
-.PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb clean
+.PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb \
+        deb-check deb-reproducible clean
 
 deps:
 	@missing=""; for p in $(DEBS); do \
@@ -46,45 +55,62 @@ run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target orvalis
 	./$(BUILD)/orvalis
 
-# The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan.
+# The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan, then the Debian
+# package checked.
 test: build soak-build
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=50000 ctest -R Soak --output-on-failure
+	$(MAKE) deb-check
 
 soak-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target test_soak
 
-# The game, its data, desktop entry, icons, metainfo and man page under PREFIX.
+# The game, its data, desktop entry, icons, metainfo, man page and documentation under PREFIX.
 install: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
+	dist/install_record.sh before $(BUILD) "$(DESTDIR)" $(PREFIX)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 	@# What make uninstall removes (the tests install from this build folder too).
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
-	@# Desktops pick up the new icon and menu entry at once (a package does this by trigger).
-	@if [ -z "$(DESTDIR)" ]; then \
-	  command -v gtk-update-icon-cache >/dev/null && \
-	    gtk-update-icon-cache -q -t -f $(PREFIX)/share/icons/hicolor || true; \
-	  command -v update-desktop-database >/dev/null && \
-	    update-desktop-database -q $(PREFIX)/share/applications || true; \
-	fi
+	@# The folders it made; desktops pick up the new icon and menu entry at once (a package
+	@# does this by trigger).
+	dist/install_record.sh after $(BUILD) "$(DESTDIR)" $(PREFIX)
 
-# Removes what the last make install put in place (give the same DESTDIR); the players' own
-# files stay.
+# Removes what the last make install put in place (give the same DESTDIR): its files, then the
+# folders it made once they are empty; the desktop caches forget the game. The players' own files
+# stay.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || \
 	  { echo "Nothing to uninstall: $(BUILD)/installed-files.txt is missing"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | xargs -d '\n' rm -f
-	@sed -n 's|/Data/[^/]*$$|/Data|p' $(BUILD)/installed-files.txt | sort -u | \
-	  while read -r dir; do rmdir "$(DESTDIR)$$dir" "$(DESTDIR)$$(dirname "$$dir")" 2>/dev/null || true; done
+	dist/install_record.sh uninstall $(BUILD) "$(DESTDIR)" $(PREFIX)
 	rm -f $(BUILD)/installed-files.txt
 
-# A Debian package in $(BUILD)/package (installs under /usr).
-deb: configure
-	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(CURDIR)/$(BUILD)/package
-	@ls $(BUILD)/package/*.deb
+# A Debian package in $(DEB_BUILD)/package (the game in /usr/games, its data in
+# /usr/share/games/orvalis).
+deb: deps
+	@test -n "$(SOURCE_DATE_EPOCH)" || \
+	  { echo "make deb: no git history to date the package; set SOURCE_DATE_EPOCH"; exit 1; }
+	$(DEB_ENV) cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DORVALIS_DATA_INSTALL_DIR=share/games/orvalis $(LAUNCHER) \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_ENV) dpkg-buildflags --get CPPFLAGS) \
+	    $$($(DEB_ENV) dpkg-buildflags --get CXXFLAGS) \
+	    -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(DEB_BUILD_DIR)=build" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_ENV) dpkg-buildflags --get LDFLAGS)"
+	$(DEB_ENV) cmake --build $(DEB_BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
+	$(DEB_ENV) dist/build_deb.sh $(DEB_BUILD) $(DEB_BUILD)/package
+
+# The package as a reviewer sees it: lintian, the metainfo and desktop entry validators, its
+# files, and the game played from it by an unprivileged player.
+deb-check: deb
+	bash tests/install/deb_test.sh $(DEB_BUILD)/package tests/install
+
+# Two clones of the last commit in different folders give bit-identical packages.
+deb-reproducible: deps
+	bash tests/install/reproducible_deb_test.sh $(CURDIR) $(JOBS)
 
 # Rewrites the stored end states of the regression demos (after an intended change).
 golden: build
@@ -116,4 +142,4 @@ bench: configure
 	$(HEADLESS) python3 tools/peak_memory.py ./$(BUILD)/orvalis
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

@@ -17,7 +17,7 @@ QIcon AppIcon() {
 
 void InstallAppIdentity() {
     QGuiApplication::setWindowIcon(AppIcon());
-    QGuiApplication::setDesktopFileName("org.orvalis.Orvalis");
+    QGuiApplication::setDesktopFileName("org.orvalis.orvalis");
 }
 
 }  // namespace orvui

@@ -18,9 +18,9 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 
 prefix=$stage/usr
 [ -x "$prefix/bin/orvalis" ] || fail "no executable in $prefix/bin"
 
-desktop-file-validate "$prefix/share/applications/org.orvalis.Orvalis.desktop" ||
+desktop-file-validate "$prefix/share/applications/org.orvalis.orvalis.desktop" ||
   fail "desktop-file-validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.orvalis.Orvalis.metainfo.xml" \
+appstreamcli validate --no-net "$prefix/share/metainfo/org.orvalis.orvalis.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 
 # The player's side. Root may write into any folder, so as root the game runs as nobody.

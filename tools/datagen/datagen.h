@@ -21,11 +21,15 @@ inline bool WriteAll(const std::string& dir) {
 // The program icon in the sizes of the hicolor icon theme, written as
 // DIR/NxN/apps/<kIconName>.png (the layout of share/icons/hicolor).
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-inline constexpr const char* kIconName = "org.orvalis.Orvalis";
+inline constexpr const char* kIconName = "org.orvalis.orvalis";
 QImage DrawIcon(int size);
 bool WriteIcons(const std::string& dir);
 
 // A PNG showing every sprite enlarged 4x on black and on a star field, with file names.
 bool WriteContactSheet(const std::string& spriteDir, const std::string& pngPath);
+
+// The game's screenshot enlarged by a whole factor with sharp pixels, as a PNG (the pictures
+// for software centres and the README).
+bool EnlargePicture(const std::string& inPath, const std::string& outPath, int factor);
 
 }  // namespace datagen

@@ -1,5 +1,6 @@
 // orvalis_datagen DIR [--contact-sheet PNG]: writes the game's Data folder into DIR.
 // orvalis_datagen --icons DIR: writes the program icon in every hicolor size under DIR.
+// orvalis_datagen --enlarge IN OUT: writes the PNG picture IN enlarged 2x to OUT.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,16 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: orvalis_datagen DIR [--contact-sheet PNG]\n"
-                     "       orvalis_datagen --icons DIR\n");
+                     "       orvalis_datagen --icons DIR\n"
+                     "       orvalis_datagen --enlarge IN OUT\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "--enlarge") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: orvalis_datagen --enlarge IN OUT\n");
+            return 2;
+        }
+        return datagen::EnlargePicture(argv[2], argv[3], 2) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "--icons") == 0) {
         if (argc != 3) {
