@@ -166,19 +166,18 @@ uint64_t DemoScript::TickCount() const {
 
 namespace {
 
-struct OptionsField {
-    const char* name;
-    bool OptionsDialogState::*flag;
-};
-
-constexpr OptionsField OptionsFields[] = {
-    {"sound", &OptionsDialogState::sound},
-    {"meter", &OptionsDialogState::meter},
-    {"japanese", &OptionsDialogState::japaneseRankTitles},
-    {"lite", &OptionsDialogState::lite},
-    {"skip", &OptionsDialogState::sceneSkip},
-    {"reset", &OptionsDialogState::rankResetRequested},
-};
+// The switches an options answer holds: those of the table with an answer word, then the
+// ranking reset, in this order.
+std::vector<std::pair<const char*, bool OptionsDialogState::*>> AnswerSwitches() {
+    std::vector<std::pair<const char*, bool OptionsDialogState::*>> fields;
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.answerKey != nullptr) {
+            fields.emplace_back(row.answerKey, row.control);
+        }
+    }
+    fields.emplace_back(ResetAnswerKey, &OptionsDialogState::rankResetRequested);
+    return fields;
+}
 
 }  // namespace
 
@@ -186,9 +185,10 @@ std::string FormatOptionsAnswer(const OptionsAnswer& answer) {
     if (!answer.ok) {
         return "cancel";
     }
-    std::string out = "wait=" + std::to_string(answer.state.waitItem);
-    for (const OptionsField& f : OptionsFields) {
-        out += std::string(" ") + f.name + "=" + (answer.state.*f.flag ? "1" : "0");
+    std::string out =
+        std::string(IntervalSetting.answerKey) + "=" + std::to_string(answer.state.waitItem);
+    for (const auto& [name, control] : AnswerSwitches()) {
+        out += std::string(" ") + name + "=" + std::string(OneZero(answer.state.*control));
     }
     return out;
 }
@@ -199,6 +199,7 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
         return answer;
     }
     answer.ok = true;
+    const auto switches = AnswerSwitches();
     std::istringstream words{std::string(text)};
     std::string word;
     size_t seen = 0;
@@ -209,24 +210,26 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
         }
         const std::string_view key = std::string_view(word).substr(0, eq);
         const std::string_view value = std::string_view(word).substr(eq + 1);
-        const auto parsed = plat::ParseInteger(value, INT_MIN, INT_MAX);
-        if (!parsed) {
+        if (!plat::ParseInteger(value, INT_MIN, INT_MAX)) {
             return std::nullopt;
         }
-        const auto number = static_cast<int>(*parsed);
-        if (key == "wait") {
-            if (number < -1 || number > 4) {
+        if (key == IntervalSetting.answerKey) {
+            const auto item = plat::ParseInteger(value, -1, 4);
+            if (!item) {
                 return std::nullopt;
             }
-            answer.state.waitItem = number;
+            answer.state.waitItem = static_cast<int>(*item);
             ++seen;
             continue;
         }
         bool known = false;
-        for (const OptionsField& f : OptionsFields) {
-            if (key == f.name && (number == 0 || number == 1)) {
-                answer.state.*f.flag = number == 1;
-                known = true;
+        for (const auto& [name, control] : switches) {
+            if (key == name) {
+                const std::optional<bool> on = ParseOneZero(value);
+                if (on) {
+                    answer.state.*control = *on;
+                    known = true;
+                }
             }
         }
         if (!known) {
@@ -235,10 +238,136 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
         ++seen;
     }
     // Every value is written every time: a shorter answer is a damaged one.
-    if (seen != std::size(OptionsFields) + 1) {
+    if (seen != switches.size() + 1) {
         return std::nullopt;
     }
     return answer;
+}
+
+namespace {
+
+// Whole text as a number in [low, high]; "7abc" and "4294967301" are no missions.
+std::optional<int> NumberIn(std::string_view text, int low, int high) {
+    const auto n = plat::ParseInteger(text, low, high);
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// A pilot name between double quotes, so blanks around it survive; \\, \" and \xHH inside.
+std::string QuoteName(const std::string& name) {
+    return "\"" + plat::Escape(name, '"', false) + "\"";
+}
+
+std::optional<std::string> UnquoteName(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
+        return std::nullopt;
+    }
+    return plat::Unescape(text.substr(1, text.size() - 2), '"');
+}
+
+// "50 8 \"AAA\"": points, mission reached and the quoted name of one ranking entry.
+bool ParseRankLine(std::string_view text, RankEntry* entry, std::string* name) {
+    const size_t first = text.find(' ');
+    const size_t second = first == std::string_view::npos ? first : text.find(' ', first + 1);
+    if (second == std::string_view::npos) {
+        return false;
+    }
+    const auto point = NumberIn(text.substr(0, first), 0, 255);
+    const auto stage = NumberIn(text.substr(first + 1, second - first - 1), 0, 255);
+    const auto unquoted = UnquoteName(text.substr(second + 1));
+    if (!point || !stage || !unquoted) {
+        return false;
+    }
+    *entry = {static_cast<uint8_t>(*point), static_cast<uint8_t>(*stage)};
+    *name = *unquoted;
+    return true;
+}
+
+}  // namespace
+
+bool RecordedSettings::CarriesSettings() const {
+    return rankTable || std::any_of(switches.begin(), switches.end(),
+                                    [](const std::optional<uint8_t>& v) { return v.has_value(); });
+}
+
+void RecordedSettings::ApplyTo(Settings& settings) const {
+    for (size_t i = 0; i < SwitchCount; ++i) {
+        if (switches[i]) {
+            settings.*SwitchSettings[i].member = *switches[i];
+        }
+    }
+}
+
+bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error) {
+    RecordedSettings r;
+    std::array<RankEntry, 5> table{};
+    std::array<std::optional<std::string>, 5> names;
+    auto fail = [error](const std::string& why) {
+        *error = why;
+        return false;
+    };
+    for (const auto& [key, value] : script.Headers()) {
+        std::optional<uint8_t>* flag = nullptr;
+        for (size_t i = 0; i < SwitchCount; ++i) {
+            const char* headerKey = SwitchSettings[i].headerKey;
+            if (headerKey != nullptr && key == headerKey) {
+                flag = &r.switches[i];
+            }
+        }
+        if (key == "mission") {
+            const auto mission = NumberIn(value, 1, 12);
+            if (!mission) {
+                return fail("bad mission header '" + value.substr(0, 40) +
+                            "' (a mission is 1..12)");
+            }
+            r.mission = *mission;
+        } else if (flag != nullptr) {
+            *flag = ParseTrueFalse(value);
+            if (!*flag) {
+                return fail("bad " + key + " header (True or False)");
+            }
+        } else if (key.size() == 5 && key.starts_with("rank") && key[4] >= '0' && key[4] <= '4') {
+            const int i = key[4] - '0';
+            std::string name;
+            if (!ParseRankLine(value, &table[i], &name)) {
+                return fail("bad " + key + " header (points, mission and a quoted name)");
+            }
+            names[i] = name;
+        }
+    }
+    size_t rankLines = 0;
+    for (const auto& n : names) {
+        rankLines += n.has_value();
+    }
+    if (rankLines != 0 && rankLines != names.size()) {
+        return fail("the ranking header needs all five entries");
+    }
+    if (rankLines != 0) {
+        r.rankTable = table;
+        for (const auto& n : names) {
+            r.rankNames.push_back(*n);
+        }
+    }
+    *out = std::move(r);
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission) {
+    std::vector<std::pair<std::string, std::string>> header;
+    if (mission != 0) {
+        header.emplace_back("mission", std::to_string(mission));
+    }
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.headerKey != nullptr) {
+            header.emplace_back(row.headerKey, TrueFalse(game.settings.*row.member));
+        }
+    }
+    for (size_t i = 0; i < game.RankTable.size(); ++i) {
+        const std::string name = i < game.RankNames.size() ? game.RankNames[i] : std::string();
+        header.emplace_back("rank" + std::to_string(i),
+                            std::to_string(game.RankTable[i].Point) + " " +
+                                std::to_string(game.RankTable[i].Stage) + " " + QuoteName(name));
+    }
+    return header;
 }
 
 std::string FormatTickInput(const TickInput& input) {

@@ -13,13 +13,14 @@
 //   (empty line)                                a tick with nothing held
 // After the script ends, ticks go on with nothing held.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/host.h"
+#include "game/game.h"
 #include "platform/key_latch.h"
 
 namespace orv {
@@ -105,6 +106,26 @@ class DemoScript {
 
 // One script line for an input, without the newline ("Left M", "P Up", "").
 std::string FormatTickInput(const TickInput& input);
+
+// What a recording's header holds: every setting that changes the game's path, so a replay
+// takes the same path whatever settings file the replaying machine has.
+struct RecordedSettings {
+    int mission = 0;  // 0: the recording starts on the title
+    // By SwitchSettings row: the switches with a header key, where the header has them.
+    std::array<std::optional<uint8_t>, SwitchCount> switches;
+    std::optional<std::array<RankEntry, 5>> rankTable;
+    std::vector<std::string> rankNames;  // five names along with rankTable
+
+    // Any setting besides the mission: the recording brings its own settings.
+    bool CarriesSettings() const;
+    // The recorded switches replace those of settings; the others stay.
+    void ApplyTo(Settings& settings) const;
+};
+
+// Reads the header lines of a script; false with a one-line reason for a damaged one.
+bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error);
+// The header lines that describe a game about to be recorded ("key", "value").
+std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission);
 
 // Answers the game's key queries from one tick's input.
 class FixedKeys final : public plat::KeySource {

@@ -11,6 +11,7 @@
 #include "game/combat_state.h"
 #include "game/game_paths.h"
 #include "game/host.h"
+#include "game/settings_table.h"
 #include "platform/image_list.h"
 #include "platform/ini_profile.h"
 #include "platform/key_latch.h"
@@ -30,18 +31,6 @@ enum GameStateValue : uint8_t {
 constexpr int VkDelete = 46;
 constexpr int VkO = 79;
 constexpr int VkP = 80;
-
-struct Settings {
-    uint8_t SoundEnabled = 0;
-    uint8_t MeterEnabled = 0;
-    uint8_t JapaneseRankTitles = 0;
-    uint8_t LiteMode = 0;
-    uint8_t SceneSkip = 0;
-    uint8_t ScenesPresent = 0;
-    // Losing the window's focus pauses a battle ([FocusPause] On, a key of our own; on unless
-    // the file says otherwise).
-    uint8_t PauseOnFocusLoss = 1;
-};
 
 struct TimerState {
     bool Enabled = true;

@@ -1,144 +1,14 @@
 #include "game/game_run.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "game/state_dump.h"
 #include "platform/bitmap_file.h"
-#include "platform/text.h"
 
 namespace orv {
-
-namespace {
-
-const char* TrueFalse(uint8_t flag) {
-    return flag != 0 ? "True" : "False";
-}
-
-std::optional<uint8_t> FlagOf(const std::string& text) {
-    if (text == "True") {
-        return 1;
-    }
-    if (text == "False") {
-        return 0;
-    }
-    return std::nullopt;
-}
-
-// Whole text as a number in [low, high]; "7abc" and "4294967301" are no missions.
-std::optional<int> NumberIn(std::string_view text, int low, int high) {
-    const auto n = plat::ParseInteger(text, low, high);
-    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
-}
-
-// A pilot name between double quotes, so blanks around it survive; \\, \" and \xHH inside.
-std::string QuoteName(const std::string& name) {
-    return "\"" + plat::Escape(name, '"', false) + "\"";
-}
-
-std::optional<std::string> UnquoteName(std::string_view text) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-        return std::nullopt;
-    }
-    return plat::Unescape(text.substr(1, text.size() - 2), '"');
-}
-
-// "50 8 \"AAA\"": points, mission reached and the quoted name of one ranking entry.
-bool ParseRankLine(std::string_view text, RankEntry* entry, std::string* name) {
-    const size_t first = text.find(' ');
-    const size_t second = first == std::string_view::npos ? first : text.find(' ', first + 1);
-    if (second == std::string_view::npos) {
-        return false;
-    }
-    const auto point = NumberIn(text.substr(0, first), 0, 255);
-    const auto stage = NumberIn(text.substr(first + 1, second - first - 1), 0, 255);
-    const auto unquoted = UnquoteName(text.substr(second + 1));
-    if (!point || !stage || !unquoted) {
-        return false;
-    }
-    *entry = {static_cast<uint8_t>(*point), static_cast<uint8_t>(*stage)};
-    *name = *unquoted;
-    return true;
-}
-
-}  // namespace
-
-bool RecordedSettings::CarriesSettings() const {
-    return sound || lite || sceneSkip || scenesPresent || rankTable;
-}
-
-bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error) {
-    RecordedSettings r;
-    std::array<RankEntry, 5> table{};
-    std::array<std::optional<std::string>, 5> names;
-    auto fail = [error](const std::string& why) {
-        *error = why;
-        return false;
-    };
-    for (const auto& [key, value] : script.Headers()) {
-        std::optional<uint8_t>* flag = key == "sound"    ? &r.sound
-                                       : key == "lite"   ? &r.lite
-                                       : key == "skip"   ? &r.sceneSkip
-                                       : key == "scenes" ? &r.scenesPresent
-                                                         : nullptr;
-        if (key == "mission") {
-            const auto mission = NumberIn(value, 1, 12);
-            if (!mission) {
-                return fail("bad mission header '" + value.substr(0, 40) +
-                            "' (a mission is 1..12)");
-            }
-            r.mission = *mission;
-        } else if (flag != nullptr) {
-            *flag = FlagOf(value);
-            if (!*flag) {
-                return fail("bad " + key + " header (True or False)");
-            }
-        } else if (key.size() == 5 && key.starts_with("rank") && key[4] >= '0' && key[4] <= '4') {
-            const int i = key[4] - '0';
-            std::string name;
-            if (!ParseRankLine(value, &table[i], &name)) {
-                return fail("bad " + key + " header (points, mission and a quoted name)");
-            }
-            names[i] = name;
-        }
-    }
-    size_t rankLines = 0;
-    for (const auto& n : names) {
-        rankLines += n.has_value();
-    }
-    if (rankLines != 0 && rankLines != names.size()) {
-        return fail("the ranking header needs all five entries");
-    }
-    if (rankLines != 0) {
-        r.rankTable = table;
-        for (const auto& n : names) {
-            r.rankNames.push_back(*n);
-        }
-    }
-    *out = std::move(r);
-    return true;
-}
-
-std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission) {
-    std::vector<std::pair<std::string, std::string>> header;
-    if (mission != 0) {
-        header.emplace_back("mission", std::to_string(mission));
-    }
-    header.emplace_back("sound", TrueFalse(game.settings.SoundEnabled));
-    header.emplace_back("lite", TrueFalse(game.settings.LiteMode));
-    header.emplace_back("skip", TrueFalse(game.settings.SceneSkip));
-    header.emplace_back("scenes", TrueFalse(game.settings.ScenesPresent));
-    for (size_t i = 0; i < game.RankTable.size(); ++i) {
-        const std::string name = i < game.RankNames.size() ? game.RankNames[i] : std::string();
-        header.emplace_back("rank" + std::to_string(i),
-                            std::to_string(game.RankTable[i].Point) + " " +
-                                std::to_string(game.RankTable[i].Stage) + " " + QuoteName(name));
-    }
-    return header;
-}
 
 GameRun::GameRun(Host& host, RunOptions options)
     : options_(std::move(options)),
@@ -210,11 +80,7 @@ bool GameRun::Start() {
 }
 
 void GameRun::ApplyRecordedSettings(const RecordedSettings& recorded) {
-    Settings& s = game_.settings;
-    s.SoundEnabled = recorded.sound.value_or(s.SoundEnabled);
-    s.LiteMode = recorded.lite.value_or(s.LiteMode);
-    s.SceneSkip = recorded.sceneSkip.value_or(s.SceneSkip);
-    s.ScenesPresent = recorded.scenesPresent.value_or(s.ScenesPresent);
+    recorded.ApplyTo(game_.settings);
     if (recorded.rankTable) {
         game_.RankTable = *recorded.rankTable;
         game_.RankNames = recorded.rankNames;

@@ -32,26 +32,6 @@ struct RunOptions {
     bool builtInSettings = false;
 };
 
-// What a recording's header holds: every setting that changes the game's path, so a replay
-// takes the same path whatever settings file the replaying machine has.
-struct RecordedSettings {
-    int mission = 0;  // 0: the recording starts on the title
-    std::optional<uint8_t> sound;
-    std::optional<uint8_t> lite;
-    std::optional<uint8_t> sceneSkip;
-    std::optional<uint8_t> scenesPresent;
-    std::optional<std::array<RankEntry, 5>> rankTable;
-    std::vector<std::string> rankNames;  // five names along with rankTable
-
-    // Any setting besides the mission: the recording brings its own settings.
-    bool CarriesSettings() const;
-};
-
-// Reads the header lines of a script; false with a one-line reason for a damaged one.
-bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error);
-// The header lines that describe a game about to be recorded ("key", "value").
-std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission);
-
 class GameRun {
   public:
     GameRun(Host& host, RunOptions options);

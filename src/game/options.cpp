@@ -12,19 +12,31 @@ int Game::WaitItemOfInterval(int intervalMs) {
     return -1;
 }
 
+OptionsDialogState DialogStateOf(const Settings& settings, int intervalMs) {
+    OptionsDialogState state;
+    state.waitItem = Game::WaitItemOfInterval(intervalMs);
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.dialog != SettingDialog::None) {
+            state.*row.control = settings.*row.member == 1;
+        }
+    }
+    state.rankResetRequested = false;
+    return state;
+}
+
+void ApplyDialogState(const OptionsDialogState& state, Settings& settings) {
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.dialog == SettingDialog::Edits) {
+            settings.*row.member = state.*row.control ? 1 : 0;
+        }
+    }
+}
+
 void Game::ShowOptions() {
     // The game stands still while the dialog is open, also when the title screen opened it
     // from inside a tick.
     SetTimerEnabled(false);
-    OptionsDialogState state;
-    state.waitItem = WaitItemOfInterval(Timer1.Interval);
-    state.sound = settings.SoundEnabled == 1;
-    state.meter = settings.MeterEnabled == 1;
-    state.japaneseRankTitles = settings.JapaneseRankTitles == 1;
-    state.lite = settings.LiteMode == 1;
-    state.sceneSkip = settings.SceneSkip == 1;
-    state.sceneSkipEnabled = settings.ScenesPresent == 1;
-    state.rankResetRequested = false;
+    OptionsDialogState state = DialogStateOf(settings, Timer1.Interval);
     const bool accepted = questions.ShowOptionsDialog(state);
     if (accepted) {
         // With no speed selected (an interval from the settings file that is none of the five)
@@ -32,11 +44,7 @@ void Game::ShowOptions() {
         if (state.waitItem >= 0 && state.waitItem <= 4) {
             SetTimerInterval(20 * state.waitItem + 1);
         }
-        settings.SoundEnabled = state.sound ? 1 : 0;
-        settings.MeterEnabled = state.meter ? 1 : 0;
-        settings.JapaneseRankTitles = state.japaneseRankTitles ? 1 : 0;
-        settings.LiteMode = state.lite ? 1 : 0;
-        settings.SceneSkip = state.sceneSkip ? 1 : 0;
+        ApplyDialogState(state, settings);
         if (state.rankResetRequested) {
             ResetRanking();
         }

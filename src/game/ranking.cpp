@@ -12,6 +12,12 @@ namespace orv {
 
 namespace {
 
+// The ranking's section of the settings file and its keys (Name0, Point0, Stage0, ... Stage4).
+constexpr const char* RankSection = "Rank";
+constexpr const char* NameKey = "Name";
+constexpr const char* PointKey = "Point";
+constexpr const char* StageKey = "Stage";
+
 // Rank values and names are at most eight bytes.
 constexpr int RankBuffer = 9;
 constexpr size_t NameBytes = RankBuffer - 1;
@@ -53,7 +59,7 @@ void Game::LoadRanking() {
     RankTable = {};
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i);
-        const plat::IniValue name = SettingsFile.Get("Rank", "Name" + n, RankBuffer);
+        const plat::IniValue name = SettingsFile.Get(RankSection, NameKey + n, RankBuffer);
         if (name.found) {
             // The byte cut may split a double-byte character: drop its lead byte.
             const std::string_view bytes(name.value);
@@ -64,20 +70,20 @@ void Game::LoadRanking() {
                 RankNames.push_back(text);
             }
         }
-        for (const char* word : {"Point", "Stage"}) {
+        for (const char* word : {PointKey, StageKey}) {
             const std::string key = word + n;
-            const plat::IniValue v = SettingsFile.Get("Rank", key, RankBuffer);
+            const plat::IniValue v = SettingsFile.Get(RankSection, key, RankBuffer);
             if (!v.found) {
                 continue;
             }
             const std::optional<long> number = ParseDecimal(v.value);
             if (!number) {
                 SettingsProblems.push_back(
-                    BadValueMessage("Rank", key, v.value, "is not a number"));
+                    BadValueMessage(RankSection, key, v.value, "is not a number"));
                 continue;
             }
             // Only the low byte is kept: 300 gives 44, -1 gives 255.
-            uint8_t& field = word[0] == 'P' ? RankTable[i].Point : RankTable[i].Stage;
+            uint8_t& field = word == PointKey ? RankTable[i].Point : RankTable[i].Stage;
             field = static_cast<uint8_t>(static_cast<unsigned long>(*number) & 0xFFu);
         }
     }
@@ -97,16 +103,16 @@ void Game::SetRankKeys(plat::IniFile& file) {
     CompleteRankNames();
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i);
-        file.Set("Rank", "Point" + n, std::to_string(RankTable[i].Point), nullptr);
-        file.Set("Rank", "Stage" + n, std::to_string(RankTable[i].Stage), nullptr);
+        file.Set(RankSection, PointKey + n, std::to_string(RankTable[i].Point), nullptr);
+        file.Set(RankSection, StageKey + n, std::to_string(RankTable[i].Stage), nullptr);
         // A name that reads as the one stored keeps its bytes: CP932 has characters with two
         // codes, and a name read from a longer value is written back as read.
-        const plat::IniValue stored = file.Get("Rank", "Name" + n, INT_MAX);
+        const plat::IniValue stored = file.Get(RankSection, NameKey + n, INT_MAX);
         const std::string bytes = stored.found && NameFromFile(stored.value) == RankNames[i]
                                       ? stored.value
                                       : plat::Utf8ToCp932(RankNames[i]);
         std::string error;
-        if (!file.Set("Rank", "Name" + n, bytes, &error)) {
+        if (!file.Set(RankSection, NameKey + n, bytes, &error)) {
             out.Warn("the name of ranking entry " + std::to_string(i + 1) + " is not saved: it " +
                      error);
         }

@@ -1,9 +1,7 @@
 // The settings file: options read once at start-up, the whole file written back in one step at
 // close and whenever something the player would hate to lose has changed.
 #include <climits>
-#include <iterator>
 #include <string>
-#include <utility>
 
 #include "game/game.h"
 #include "game/scene_file.h"
@@ -19,13 +17,12 @@ namespace {
 // Option values are at most five characters.
 constexpr int OptionBuffer = 6;
 
-uint8_t IsTrue(const plat::IniValue& v) {
-    // Exactly "True": files written by the game never hold anything else for on.
-    return v.value == "True" ? 1 : 0;
-}
-
-const char* TrueFalse(uint8_t flag) {
-    return flag == 1 ? "True" : "False";
+void ReadSwitch(const plat::IniFile& file, const SwitchSetting& row, Settings& settings) {
+    const plat::IniValue v = file.Get(row.section, row.key, OptionBuffer);
+    if (v.found || row.read == SettingRead::MissingIsOff) {
+        // Exactly "True": files written by the game never hold anything else for on.
+        settings.*row.member = v.value == TrueText ? 1 : 0;
+    }
 }
 
 }  // namespace
@@ -55,33 +52,26 @@ void Game::ReadSettings() {
                                    "): the built-in settings are used, and this run's options "
                                    "and ranking cannot be saved to it.");
     }
-    const plat::IniValue interval = SettingsFile.Get("Timer", "Interval", OptionBuffer);
+    const NumberSetting& timer = IntervalSetting;
+    const plat::IniValue interval = SettingsFile.Get(timer.section, timer.key, OptionBuffer);
     if (interval.found) {
         const std::optional<long> ms = ParseDecimal(interval.value);
         if (!ms || *ms < 0) {
             // A hand-edited file must not stop the game: the value counts as missing.
             SettingsProblems.push_back(
-                BadValueMessage("Timer", "Interval", interval.value, "is not a number"));
+                BadValueMessage(timer.section, timer.key, interval.value, "is not a number"));
         } else if (*ms == 0) {
             // The timer would never fire again: the game would stand still for good.
             SettingsProblems.push_back(
-                BadValueMessage("Timer", "Interval", interval.value, "would stop the game"));
+                BadValueMessage(timer.section, timer.key, interval.value, "would stop the game"));
         } else {
             SetTimerInterval(static_cast<int>(*ms));
         }
     }
-    settings.SoundEnabled = IsTrue(SettingsFile.Get("Sound", "SoundOn", OptionBuffer));
-    settings.MeterEnabled = IsTrue(SettingsFile.Get("Meter", "On", OptionBuffer));
-    // [English] On=True means Japanese titles; older files depend on this pairing.
-    settings.JapaneseRankTitles = IsTrue(SettingsFile.Get("English", "On", OptionBuffer));
-    const plat::IniValue lite = SettingsFile.Get("Lite", "On", OptionBuffer);
-    if (lite.found) {
-        settings.LiteMode = IsTrue(lite);
-    }
-    // Our own key, in a section the original never had, so its files stay as they were.
-    const plat::IniValue focus = SettingsFile.Get("FocusPause", "On", OptionBuffer);
-    if (focus.found) {
-        settings.PauseOnFocusLoss = IsTrue(focus);
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.read == SettingRead::MissingIsOff || row.read == SettingRead::IfFound) {
+            ReadSwitch(SettingsFile, row, settings);
+        }
     }
 }
 
@@ -100,10 +90,9 @@ void Game::CheckSceneFiles() {
         }
     }
     // Without every picture the stored choice does not matter: scenes stay skipped.
-    if (settings.SceneSkip == 0) {
-        const plat::IniValue skip = SettingsFile.Get("Skip", "On", OptionBuffer);
-        if (skip.found) {
-            settings.SceneSkip = IsTrue(skip);
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.read == SettingRead::IfFoundAfterScenes && settings.*row.member == 0) {
+            ReadSwitch(SettingsFile, row, settings);
         }
     }
 }
@@ -146,23 +135,24 @@ bool Game::WriteSettings(std::string* reason) {
     std::string error;
     bool ok = file.Load(IniPath, &error);
     if (ok) {
-        const std::pair<const char*, const char*> flags[] = {{"Sound", "SoundOn"},
-                                                             {"Meter", "On"},
-                                                             {"English", "On"},
-                                                             {"Lite", "On"},
-                                                             {"Skip", "On"}};
-        const uint8_t values[] = {settings.SoundEnabled, settings.MeterEnabled,
-                                  settings.JapaneseRankTitles, settings.LiteMode,
-                                  settings.SceneSkip};
-        file.Set("Timer", "Interval", std::to_string(Timer1.Interval), nullptr);
-        for (size_t i = 0; i < std::size(flags); ++i) {
-            file.Set(flags[i].first, flags[i].second, TrueFalse(values[i]), nullptr);
+        file.Set(IntervalSetting.section, IntervalSetting.key, std::to_string(Timer1.Interval),
+                 nullptr);
+        for (const SwitchSetting& row : SwitchSettings) {
+            if (row.write == SettingWrite::Always) {
+                file.Set(row.section, row.key, TrueFalse(settings.*row.member), nullptr);
+            }
         }
         SetRankKeys(file);
-        // Our own key is written only where the player put it, or when it is off: a file from
-        // the original stays byte for byte as it was, and would get the section at its end.
-        if (settings.PauseOnFocusLoss != 1 || file.Get("FocusPause", "On", OptionBuffer).found) {
-            file.Set("FocusPause", "On", TrueFalse(settings.PauseOnFocusLoss), nullptr);
+        // Our own keys are written only where the player put them, or when they differ from
+        // their default: a file from the original stays byte for byte as it was, and would get
+        // their sections at its end.
+        const Settings defaults;
+        for (const SwitchSetting& row : SwitchSettings) {
+            if (row.write == SettingWrite::WhereSetOrChanged &&
+                (settings.*row.member != defaults.*row.member ||
+                 file.Get(row.section, row.key, OptionBuffer).found)) {
+                file.Set(row.section, row.key, TrueFalse(settings.*row.member), nullptr);
+            }
         }
         ok = file.Save(IniPath, &error);
     }

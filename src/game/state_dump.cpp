@@ -112,13 +112,12 @@ std::string DumpStateJson(const Game& g) {
     w.Field("RandomSeed", g.rng.Seed());
     w.Key("Settings");
     w.Open('{');
-    w.Field("Interval", g.Timer1.Interval);
-    w.Field("SoundEnabled", g.settings.SoundEnabled);
-    w.Field("MeterEnabled", g.settings.MeterEnabled);
-    w.Field("JapaneseRankTitles", g.settings.JapaneseRankTitles);
-    w.Field("LiteMode", g.settings.LiteMode);
-    w.Field("SceneSkip", g.settings.SceneSkip);
-    w.Field("ScenesPresent", g.settings.ScenesPresent);
+    w.Field(IntervalSetting.name, g.Timer1.Interval);
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.name != nullptr) {
+            w.Field(row.name, g.settings.*row.member);
+        }
+    }
     w.Close('}');
     w.Key("RankTable");
     w.Open('[');

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "game/settings_table.h"
 #include "ui/fonts.h"
 
 namespace orvui {
@@ -132,14 +134,31 @@ void TForm4::SelectWaitItem(int item) {
     }
 }
 
+QCheckBox* TForm4::SwitchBox(bool orv::OptionsDialogState::*control) const {
+    using State = orv::OptionsDialogState;
+    const std::pair<bool State::*, QCheckBox*> boxes[] = {
+        {&State::sound, CheckBox1},
+        {&State::meter, CheckBox2},
+        {&State::japaneseRankTitles, CheckBox3},
+        {&State::lite, CheckBox4},
+        {&State::sceneSkip, CheckBox5},
+    };
+    for (const auto& [shown, box] : boxes) {
+        if (shown == control) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 bool TForm4::Execute(orv::OptionsDialogState& state) {
     // An unknown interval leaves the selection of the last closing.
     SelectWaitItem(state.waitItem);
-    CheckBox1->setChecked(state.sound);
-    CheckBox2->setChecked(state.meter);
-    CheckBox3->setChecked(state.japaneseRankTitles);
-    CheckBox4->setChecked(state.lite);
-    CheckBox5->setChecked(state.sceneSkip);
+    for (const orv::SwitchSetting& row : orv::SwitchSettings) {
+        if (row.dialog == orv::SettingDialog::Edits) {
+            SwitchBox(row.control)->setChecked(state.*row.control);
+        }
+    }
     CheckBox5->setEnabled(state.sceneSkipEnabled);
     RankResetRequested = 0;
     Button3->setText(QString::fromUtf8(kResetIdle));
@@ -149,11 +168,11 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
         return false;
     }
     state.waitItem = WaitItem();
-    state.sound = CheckBox1->isChecked();
-    state.meter = CheckBox2->isChecked();
-    state.japaneseRankTitles = CheckBox3->isChecked();
-    state.lite = CheckBox4->isChecked();
-    state.sceneSkip = CheckBox5->isChecked();
+    for (const orv::SwitchSetting& row : orv::SwitchSettings) {
+        if (row.dialog == orv::SettingDialog::Edits) {
+            state.*row.control = SwitchBox(row.control)->isChecked();
+        }
+    }
     state.rankResetRequested = RankResetRequested == 1;
     return true;
 }

@@ -52,6 +52,9 @@ class TForm4 : public QDialog {
     QPlainTextEdit* Memo1 = nullptr;
     uint8_t RankResetRequested = 0;
 
+    // The check box of a switch the dialog edits (see SwitchSettings).
+    QCheckBox* SwitchBox(bool orv::OptionsDialogState::*control) const;
+
   private:
     void SelectWaitItem(int item);
 

@@ -63,6 +63,25 @@ TEST(DemoScript, LinesRepeatsCommentsAndReleases) {
     EXPECT_EQ(script->Headers()[0].second, "value");
 }
 
+// A script saved with CRLF line endings reads as the same script: the CR is the line's ending,
+// not part of a key, a header value or a typed name.
+TEST(DemoScript, CrLfLineEndingsReadLikeLf) {
+    const std::string lf =
+        "# sound: True\n# name:  A B \n# options: cancel\nM Left # fire\n*3\n\nP Up *2\n";
+    std::string crlf;
+    for (const char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string error;
+    auto a = DemoScript::Parse(lf, "lf", &error);
+    auto b = DemoScript::Parse(crlf, "crlf", &error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_EQ(Play(*a, 8), Play(*b, 8));
+    EXPECT_EQ(a->Headers(), b->Headers());
+    EXPECT_EQ(b->NextName(), " A B ");
+    EXPECT_TRUE(b->NextOptionsAnswer());
+}
+
 TEST(DemoScript, ErrorsNameTheLine) {
     struct Case {
         const char* text;

@@ -1,0 +1,123 @@
+#pragma once
+// Every setting once: where the settings file keeps it, what the state dump, a recording's header
+// and a recorded options answer call it, and which control of the options dialog shows it. The
+// readers and writers of all of these walk the table, so a new switch is one row here, a member
+// of Settings (its default) and its control in the dialog.
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "game/host.h"
+
+namespace orv {
+
+// How the settings file and a recording's header spell a switch. The file reads exactly "True"
+// as on and anything else as off; a header must hold one of the two.
+constexpr std::string_view TrueText = "True";
+constexpr std::string_view FalseText = "False";
+
+// "True" when the flag is 1, else "False", as the game has always written it.
+std::string_view TrueFalse(uint8_t flag);
+// A header's "True" or "False"; nullopt for any other text.
+std::optional<uint8_t> ParseTrueFalse(std::string_view text);
+
+// How a recorded options answer spells a switch: "1" or "0" ("sound=1"); nullopt for any other
+// number or text.
+std::string_view OneZero(bool on);
+std::optional<bool> ParseOneZero(std::string_view text);
+
+// What reading the settings file does with a switch.
+enum class SettingRead : uint8_t {
+    None,          // not in the file: found out at start-up
+    MissingIsOff,  // "True" is on; anything else, a missing key too, is off
+    IfFound,       // as above, but a missing or empty key leaves the value as it is
+    // As IfFound, read after the story pictures were looked for and only while the switch is
+    // still off: without every picture the scenes stay skipped.
+    IfFoundAfterScenes,
+};
+
+// What writing it does.
+enum class SettingWrite : uint8_t {
+    None,
+    Always,  // the original's keys, in table order, ahead of the ranking
+    // A key of our own: written after the ranking, and only where the player put it or when
+    // it differs from its default, so a file from the original stays byte for byte.
+    WhereSetOrChanged,
+};
+
+// What the options dialog does with it.
+enum class SettingDialog : uint8_t {
+    None,
+    Edits,  // a check box filled from the switch; OK writes it back
+    Shows,  // steers a control (enables it); never written back
+};
+
+// The switches with their built-in values (the defaults a missing settings file leaves).
+struct Settings {
+    uint8_t SoundEnabled = 0;
+    uint8_t MeterEnabled = 0;
+    uint8_t JapaneseRankTitles = 0;
+    uint8_t LiteMode = 0;
+    uint8_t SceneSkip = 0;
+    uint8_t ScenesPresent = 0;
+    // Losing the window's focus pauses a battle ([FocusPause] On, a key of our own; on unless
+    // the file says otherwise).
+    uint8_t PauseOnFocusLoss = 1;
+};
+
+struct SwitchSetting {
+    uint8_t Settings::*member;
+    const char* name;     // the member's name: the state dump's key; nullptr: not dumped
+    const char* section;  // settings file
+    const char* key;
+    SettingRead read;
+    SettingWrite write;
+    const char* headerKey;  // recording header; nullptr: it does not change a game's path
+    const char* answerKey;  // recorded options answer; nullptr: not answered in the dialog
+    bool OptionsDialogState::*control;
+    SettingDialog dialog;
+};
+
+// In the order the file, the dump, the header and the answers have always listed them.
+inline constexpr SwitchSetting SwitchSettings[] = {
+    {&Settings::SoundEnabled, "SoundEnabled", "Sound", "SoundOn", SettingRead::MissingIsOff,
+     SettingWrite::Always, "sound", "sound", &OptionsDialogState::sound, SettingDialog::Edits},
+    {&Settings::MeterEnabled, "MeterEnabled", "Meter", "On", SettingRead::MissingIsOff,
+     SettingWrite::Always, nullptr, "meter", &OptionsDialogState::meter, SettingDialog::Edits},
+    // [English] On=True means Japanese titles; files written by the game depend on this pairing.
+    {&Settings::JapaneseRankTitles, "JapaneseRankTitles", "English", "On",
+     SettingRead::MissingIsOff, SettingWrite::Always, nullptr, "japanese",
+     &OptionsDialogState::japaneseRankTitles, SettingDialog::Edits},
+    {&Settings::LiteMode, "LiteMode", "Lite", "On", SettingRead::IfFound, SettingWrite::Always,
+     "lite", "lite", &OptionsDialogState::lite, SettingDialog::Edits},
+    {&Settings::SceneSkip, "SceneSkip", "Skip", "On", SettingRead::IfFoundAfterScenes,
+     SettingWrite::Always, "skip", "skip", &OptionsDialogState::sceneSkip, SettingDialog::Edits},
+    {&Settings::ScenesPresent, "ScenesPresent", nullptr, nullptr, SettingRead::None,
+     SettingWrite::None, "scenes", nullptr, &OptionsDialogState::sceneSkipEnabled,
+     SettingDialog::Shows},
+    // Ours: losing the window's focus pauses a battle.
+    {&Settings::PauseOnFocusLoss, nullptr, "FocusPause", "On", SettingRead::IfFound,
+     SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
+};
+constexpr size_t SwitchCount = std::size(SwitchSettings);
+
+// The one number among the settings: the tick interval, kept by Timer1 itself. The dialog shows
+// it as a "Wait" item (20 x item + 1 ms), a recorded answer as "wait=item".
+struct NumberSetting {
+    const char* name;  // the state dump's key
+    const char* section;
+    const char* key;
+    const char* answerKey;
+};
+inline constexpr NumberSetting IntervalSetting = {"Interval", "Timer", "Interval", "wait"};
+
+// The options answer's word for the ranking reset: an action, not a setting.
+constexpr const char* ResetAnswerKey = "reset";
+
+// The dialog filled from the game's settings, and OK applied back to them.
+OptionsDialogState DialogStateOf(const Settings& settings, int intervalMs);
+void ApplyDialogState(const OptionsDialogState& state, Settings& settings);
+
+}  // namespace orv
