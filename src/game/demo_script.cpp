@@ -12,6 +12,13 @@ namespace orv {
 
 namespace {
 
+// The comment lines of a recording besides the header ("# name: ACE").
+constexpr std::string_view NameKey = "name";
+constexpr std::string_view OptionsKey = "options";
+// Header keys of the versions.
+constexpr const char* FormatKey = "format";
+constexpr const char* BehaviourKey = "behaviour";
+
 // A recorded hour of play is a few MB; the cap keeps a wrong file (or a device) from filling
 // memory before the first line is even looked at.
 constexpr size_t MaxScriptBytes = size_t{16} << 20;
@@ -56,19 +63,23 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
             hadComment = true;
             body = line.substr(0, hash);
             const std::string_view comment = plat::Trim(line.substr(hash + 1));
-            if (plat::Trim(body).empty() && comment.starts_with("name:")) {
+            const auto commentKey = [&comment](std::string_view key) {
+                return comment.starts_with(key) && comment.substr(key.size()).starts_with(':');
+            };
+            if (plat::Trim(body).empty() && commentKey(NameKey)) {
                 // Blanks inside and around a typed name are part of it: only the one blank
                 // after the colon is the separator.
                 std::string_view rest = line.substr(hash + 1);
-                rest = rest.substr(rest.find("name:") + 5);
+                rest = rest.substr(rest.find(NameKey) + NameKey.size() + 1);
                 if (rest.starts_with(' ')) {
                     rest.remove_prefix(1);
                 }
                 script.names_.emplace_back(rest);
                 continue;
             }
-            if (plat::Trim(body).empty() && comment.starts_with("options:")) {
-                const auto answer = ParseOptionsAnswer(plat::Trim(comment.substr(8)));
+            if (plat::Trim(body).empty() && commentKey(OptionsKey)) {
+                const auto answer =
+                    ParseOptionsAnswer(plat::Trim(comment.substr(OptionsKey.size() + 1)));
                 if (!answer) {
                     return fail("bad options answer");
                 }
@@ -313,7 +324,14 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
                 flag = &r.switches[i];
             }
         }
-        if (key == "mission") {
+        if (key == FormatKey || key == BehaviourKey) {
+            const auto version = NumberIn(value, 1, INT_MAX);
+            if (!version) {
+                return fail("bad " + key + " header '" + value.substr(0, 40) +
+                            "' (a version number)");
+            }
+            (key == FormatKey ? r.format : r.behaviour) = *version;
+        } else if (key == "mission") {
             const auto mission = NumberIn(value, 1, 12);
             if (!mission) {
                 return fail("bad mission header '" + value.substr(0, 40) +
@@ -333,6 +351,18 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
             }
             names[i] = name;
         }
+    }
+    if (r.format.has_value() != r.behaviour.has_value()) {
+        return fail("a recording's header names both its format and its behaviour version");
+    }
+    if (r.format && *r.format != RecordingFormatVersion) {
+        return fail("written in recording format " + std::to_string(*r.format) +
+                    "; this game reads format " + std::to_string(RecordingFormatVersion));
+    }
+    if (r.behaviour && *r.behaviour != BehaviourVersion) {
+        return fail("recorded by behaviour version " + std::to_string(*r.behaviour) +
+                    " of the game; this game is behaviour version " +
+                    std::to_string(BehaviourVersion) + " and would play it differently");
     }
     size_t rankLines = 0;
     for (const auto& n : names) {
@@ -368,6 +398,24 @@ std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& gam
                                 std::to_string(game.RankTable[i].Stage) + " " + QuoteName(name));
     }
     return header;
+}
+
+std::string RecordingStart(const std::vector<std::pair<std::string, std::string>>& header) {
+    std::string out = "# Orvalis demo: one line per tick (see README)\n";
+    out += std::string("# ") + FormatKey + ": " + std::to_string(RecordingFormatVersion) + "\n";
+    out += std::string("# ") + BehaviourKey + ": " + std::to_string(BehaviourVersion) + "\n";
+    for (const auto& [key, value] : header) {
+        out += "# " + key + ": " + value + "\n";
+    }
+    return out;
+}
+
+std::string NameLine(const std::string& name) {
+    return "# " + std::string(NameKey) + ": " + name + "\n";
+}
+
+std::string OptionsLine(const OptionsAnswer& answer) {
+    return "# " + std::string(OptionsKey) + ": " + FormatOptionsAnswer(answer) + "\n";
 }
 
 std::string FormatTickInput(const TickInput& input) {

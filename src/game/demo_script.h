@@ -1,5 +1,6 @@
 #pragma once
-// Demo scripts: one line per tick listing the keys held during it.
+// Demo scripts and recordings: the whole file format lives here. One line per tick listing the
+// keys held during it.
 //   Left Right Up Down KP1..KP6 M X Enter N Z A S  keys held during the tick
 //   P O Delete                                  key releases delivered before the tick
 //   GameOver Minimize                           the menu's give-up, the window minimised (also
@@ -107,9 +108,23 @@ class DemoScript {
 // One script line for an input, without the newline ("Left M", "P Up", "").
 std::string FormatTickInput(const TickInput& input);
 
-// What a recording's header holds: every setting that changes the game's path, so a replay
-// takes the same path whatever settings file the replaying machine has.
+// The layout of a recording, written into its header ("# format: 1"). A recording of another
+// format cannot be read.
+constexpr int RecordingFormatVersion = 1;
+// What the game makes of a recording's keys, written into its header ("# behaviour: 1"). Raise
+// it by hand, in the change itself, whenever that change makes an existing recording play
+// differently (a rule, a random draw, the order of work in a tick): a recording of another
+// behaviour version is then refused instead of replaying into a different game, and `make demos`
+// records the shipped demos afresh. Recording never changes it.
+constexpr int BehaviourVersion = 1;
+
+// What a recording's header holds: its versions and every setting that changes the game's path,
+// so a replay takes the same path whatever settings file the replaying machine has.
 struct RecordedSettings {
+    // Both or neither: a script without them (an older recording, a hand-written script) plays
+    // as it always did.
+    std::optional<int> format;
+    std::optional<int> behaviour;
     int mission = 0;  // 0: the recording starts on the title
     // By SwitchSettings row: the switches with a header key, where the header has them.
     std::array<std::optional<uint8_t>, SwitchCount> switches;
@@ -122,10 +137,16 @@ struct RecordedSettings {
     void ApplyTo(Settings& settings) const;
 };
 
-// Reads the header lines of a script; false with a one-line reason for a damaged one.
+// Reads the header lines of a script; false with a one-line reason for a damaged one or one of
+// another format or behaviour version.
 bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std::string* error);
 // The header lines that describe a game about to be recorded ("key", "value").
 std::vector<std::pair<std::string, std::string>> RecordingHeader(const Game& game, int mission);
+// The lines a recording starts with: what the file is, its versions, then the header lines.
+std::string RecordingStart(const std::vector<std::pair<std::string, std::string>>& header);
+// The comment lines that hold a typed pilot name and how the options dialog was closed.
+std::string NameLine(const std::string& name);
+std::string OptionsLine(const OptionsAnswer& answer);
 
 // Answers the game's key queries from one tick's input.
 class FixedKeys final : public plat::KeySource {

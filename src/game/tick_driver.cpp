@@ -22,10 +22,7 @@ uint8_t ReleaseBit(int virtualKey) {
 void TickDriver::StartRecording(std::ostream& out,
                                 const std::vector<std::pair<std::string, std::string>>& headers) {
     out_ = &out;
-    *out_ << "# Orvalis demo: one line per tick (see README)\n";
-    for (const auto& [key, value] : headers) {
-        *out_ << "# " << key << ": " << value << "\n";
-    }
+    *out_ << RecordingStart(headers);
 }
 
 void TickDriver::LiveRelease(int virtualKey) {
@@ -114,22 +111,22 @@ void TickDriver::FinishRecording() {
     lastCount_ = 0;
 }
 
-void TickDriver::RecordComment(const std::string& text) {
+void TickDriver::RecordComment(const std::string& line) {
     if (!out_) {
         return;
     }
     // The ticks so far go first, so the answer stands just before the tick that asked for it.
     FinishRecording();
-    *out_ << "# " << text << "\n";
+    *out_ << line;
     out_->flush();
 }
 
 void TickDriver::RecordName(const std::string& name) {
-    RecordComment("name: " + name);
+    RecordComment(NameLine(name));
 }
 
 void TickDriver::RecordOptions(const OptionsAnswer& answer) {
-    RecordComment("options: " + FormatOptionsAnswer(answer));
+    RecordComment(OptionsLine(answer));
 }
 
 std::optional<OptionsAnswer> TickDriver::NextScriptedOptions() {

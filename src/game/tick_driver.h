@@ -59,7 +59,7 @@ class TickDriver {
 
     void Deliver(uint8_t releases);
     void DeliverOne(Release event);
-    void RecordComment(const std::string& text);
+    void RecordComment(const std::string& line);  // a whole comment line, see NameLine
     void Record(const TickInput& in);
 
     Game& game_;

@@ -58,8 +58,11 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
         "# mission: 13\n",
         "# mission: 7abc\n",
         "# mission: 4294967301\n",
-        "# lite: true\n",           // exactly True or False, as in the settings file
-        "# rank0: 50 8 \"AAA\"\n",  // the ranking comes whole
+        "# lite: true\n",  // exactly True or False, as in the settings file
+        "# format: 1\n",   // the versions come together
+        "# format: one\n# behaviour: 1\n",
+        "# format: 2\n# behaviour: 1\n",  // a layout this game cannot read
+        "# rank0: 50 8 \"AAA\"\n",        // the ranking comes whole
         "# rank0: 50 8 AAA\n# rank1: 1 1 \"B\"\n# rank2: 1 1 \"C\"\n# rank3: 1 1 \"D\"\n"
         "# rank4: 1 1 \"E\"\n",    // names are quoted
         "# rank0: 256 8 \"A\"\n",  // a byte
@@ -94,6 +97,56 @@ TEST(RecordedSettings, NamesWithQuotesBlanksAndControlBytesSurviveTheHeader) {
 
 // A person's answers to the options dialog are recorded, so the recording replays the same game
 // where nobody answers anything.
+// A recording carries the versions it was made with; one of another behaviour version would
+// replay into a different game, so the run refuses it with one line naming both versions.
+TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
+    const std::string dir = TempFolder();
+    {
+        FakeHost person;
+        orv::GameRun run(person, Options("", dir + "r.txt"));
+        ASSERT_TRUE(run.Start());
+        orv::FixedKeys none;
+        run.Tick(none);
+        run.Close();
+    }
+    std::string recording;
+    {
+        std::ifstream in(dir + "r.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        recording = s.str();
+    }
+    const std::string current = "# behaviour: " + std::to_string(orv::BehaviourVersion) + "\n";
+    const size_t at = recording.find(current);
+    ASSERT_NE(at, std::string::npos) << recording;
+    ASSERT_EQ(recording.find("# format: " + std::to_string(orv::RecordingFormatVersion) + "\n"),
+              at - std::string("# format: 1\n").size());
+
+    const int other = orv::BehaviourVersion + 1;
+    std::ofstream(dir + "other.txt") << recording.substr(0, at) << "# behaviour: " << other << "\n"
+                                     << recording.substr(at + current.size());
+    FakeHost nobody;
+    orv::GameRun replay(nobody, Options(dir + "other.txt"));
+    EXPECT_FALSE(replay.Start());
+    EXPECT_EQ(replay.ExitStatus(), 2);
+    ASSERT_EQ(nobody.warnings.size(), 1u);
+    const std::string& line = nobody.warnings[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find("behaviour version " + std::to_string(other)), std::string::npos) << line;
+    EXPECT_NE(line.find("behaviour version " + std::to_string(orv::BehaviourVersion)),
+              std::string::npos)
+        << line;
+
+    // Without versions (an older recording, a hand-written script) it plays as before.
+    const std::string format = "# format: " + std::to_string(orv::RecordingFormatVersion) + "\n";
+    std::ofstream(dir + "old.txt")
+        << recording.substr(0, at - format.size()) << recording.substr(at + current.size());
+    FakeHost again;
+    orv::GameRun old(again, Options(dir + "old.txt"));
+    EXPECT_TRUE(old.Start());
+    fs::remove_all(dir);
+}
+
 TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     const std::string dir = TempFolder();
     std::string recorded;

@@ -116,6 +116,28 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            b.substr(start, i - start + 20);
 }
 
+// Every demo the project ships replays in this game: each carries the current versions.
+TEST(ShippedDemos, CarryTheCurrentVersions) {
+    const fs::path tests = fs::path(ORVALIS_SOURCE_DIR) / "tests";
+    int demos = 0;
+    for (const fs::path folder : {kDir / "demos", tests / "e2e" / "demos", tests / "install"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".txt") {
+                continue;
+            }
+            ++demos;
+            std::string error;
+            const auto script = orv::DemoScript::Load(entry.path().string(), &error);
+            ASSERT_TRUE(script) << error;
+            orv::RecordedSettings recorded;
+            ASSERT_TRUE(orv::ParseRecordedSettings(*script, &recorded, &error)) << error;
+            EXPECT_EQ(recorded.format, orv::RecordingFormatVersion) << entry.path();
+            EXPECT_EQ(recorded.behaviour, orv::BehaviourVersion) << entry.path();
+        }
+    }
+    EXPECT_GT(demos, 20);
+}
+
 class Regression : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
