@@ -57,3 +57,35 @@ BENCHMARK(BM_SettingsReadAndWrite)
     ->Arg(100 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A damaged file: one line of nothing but "[" (a header that never closes), or the same after
+// another byte (no header at all), then the game's sections. Start-up must read it in well
+// under a second at 1 MB.
+void BM_SettingsBracketLine(benchmark::State& state) {
+    char pattern[] = "/tmp/orvalis-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    const std::string path = dir + "/orvalis.INI";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << (state.range(1) != 0 ? "x" : "") << std::string(static_cast<size_t>(state.range(0)), '[')
+            << "\r\n[Timer]\r\nInterval=41\r\n[Rank]\r\nPoint0=99\r\n";
+    }
+    orv::NullHost host;
+    for (auto _ : state) {
+        orv::Game game(host, "/nonexistent/");
+        game.IniPath = path;
+        game.ReadSettings();
+        game.LoadRanking();
+        benchmark::DoNotOptimize(game.Timer1.Interval);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    std::remove(path.c_str());
+    ::rmdir(dir.c_str());
+}
+
+BENCHMARK(BM_SettingsBracketLine)
+    ->ArgNames({"bytes", "after_a_byte"})
+    ->Args({1 << 20, 0})
+    ->Args({1 << 20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -213,7 +213,8 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
     const auto switches = AnswerSwitches();
     std::istringstream words{std::string(text)};
     std::string word;
-    size_t seen = 0;
+    // One bit per key: each is written once, so a repeated key is a damaged answer.
+    uint32_t seen = 0;
     while (words >> word) {
         const size_t eq = word.find('=');
         if (eq == std::string::npos) {
@@ -229,27 +230,30 @@ std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
             if (!item) {
                 return std::nullopt;
             }
+            if ((seen & 1u) != 0) {
+                return std::nullopt;
+            }
             answer.state.waitItem = static_cast<int>(*item);
-            ++seen;
+            seen |= 1u;
             continue;
         }
-        bool known = false;
-        for (const auto& [name, control] : switches) {
+        uint32_t bit = 0;
+        for (size_t k = 0; k < switches.size(); ++k) {
+            const auto& [name, control] = switches[k];
             if (key == name) {
-                const std::optional<bool> on = ParseOneZero(value);
-                if (on) {
+                if (const std::optional<bool> on = ParseOneZero(value)) {
                     answer.state.*control = *on;
-                    known = true;
+                    bit = 2u << k;
                 }
             }
         }
-        if (!known) {
+        if (bit == 0 || (seen & bit) != 0) {
             return std::nullopt;
         }
-        ++seen;
+        seen |= bit;
     }
     // Every value is written every time: a shorter answer is a damaged one.
-    if (seen != switches.size() + 1) {
+    if (seen != (2u << switches.size()) - 1) {
         return std::nullopt;
     }
     return answer;

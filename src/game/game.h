@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/client_size.h"
@@ -80,6 +81,11 @@ struct Resources {
     plat::ImageList ImageList7{16, 16};
     plat::ImageList ImageList8{16, 16};
 };
+
+// A pilot name as the ranking keeps it, however it came (typed, or from a recording's header):
+// without control characters, and what CP932 has no character for shown as "?" from the start,
+// as it will be after the next start.
+std::string NameAsTyped(std::string_view typed);
 
 class Game {
   public:
@@ -289,7 +295,8 @@ class Game {
     Output& out;
     Questions& questions;
     std::string DataDir;
-    std::string UserDir;  // where the bonus pictures and the completion record go
+    // Where the bonus pictures and the completion record go; empty: they are not written.
+    std::string UserDir;
     plat::Random rng;
     CombatState s;
     Settings settings;

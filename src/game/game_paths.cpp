@@ -57,16 +57,22 @@ GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOv
     // installation in the player's own folders): bin/ is no place for settings and pictures.
     const std::string configHome = plat::ConfigHome(env);
     const std::string dataHome = plat::DataHome(env);
-    const bool beside =
-        (originalLayout && plat::FolderWritable(exeDir)) || configHome.empty() || dataHome.empty();
+    const bool beside = originalLayout && plat::FolderWritable(exeDir);
     if (!beside) {
-        paths.IniPath = configHome + kUserFolder + fs::path(besideIni).filename().string();
-        paths.UserDir = dataHome + kUserFolder;
         // Reading follows the same order: a player's file beside the program comes first.
         if (plat::IsRegularFile(besideIni)) {
             paths.FirstIniSource = besideIni;
         } else if (!originalLayout && plat::IsRegularFile(installed + "default.INI")) {
             paths.FirstIniSource = installed + "default.INI";
+        }
+        if (configHome.empty() || dataHome.empty()) {
+            paths.InMemory = true;
+            paths.IniPath = paths.FirstIniSource;
+            paths.UserDir.clear();
+            paths.FirstIniSource.clear();
+        } else {
+            paths.IniPath = configHome + kUserFolder + fs::path(besideIni).filename().string();
+            paths.UserDir = dataHome + kUserFolder;
         }
     }
     if (!settingsOverride.empty()) {

@@ -21,6 +21,11 @@ struct GamePaths {
     // The settings a player starts from when IniPath does not exist yet: the installation's
     // default file, or a settings file left beside a read-only executable. Empty for none.
     std::string FirstIniSource;
+    // No place for the player's files (no home folder anywhere, and none beside the program):
+    // IniPath is only read (the settings the player would start from, if any, unless the
+    // command line named a settings file), UserDir is empty, and the run keeps what it changes
+    // in memory.
+    bool InMemory = false;
 };
 
 // The layout beside the executable: its "Data" folder, the settings file named after it with the
@@ -28,6 +33,8 @@ struct GamePaths {
 GamePaths PathsBesideExecutable(const std::string& exePath);
 
 // The paths of a run (see above), with the settings file the command line named instead, if any.
+// Without a usable $HOME the account's home is used; without that either, the player's files
+// stay in memory (never beside an installed program).
 GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride,
                        const plat::UserEnvironment& env);
 GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOverride);

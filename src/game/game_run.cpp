@@ -21,6 +21,9 @@ GameRun::GameRun(Host& host, RunOptions options)
         game_.IniPath.clear();
         game_.PersistSettings = false;
     }
+    if (paths_.InMemory && options_.settingsPath.empty()) {
+        game_.PersistSettings = false;  // IniPath is where the settings came from, not ours
+    }
 }
 
 bool GameRun::Fail(int status, const std::string& message) {
@@ -30,6 +33,14 @@ bool GameRun::Fail(int status, const std::string& message) {
 }
 
 bool GameRun::Start() {
+    if (paths_.InMemory && !options_.builtInSettings) {
+        out_.Warn(std::string("no home folder ($HOME is unset or not absolute, and the user "
+                              "database names none): this run's ") +
+                  (options_.settingsPath.empty()
+                       ? "settings, ranking, bonus pictures and completion record are"
+                       : "bonus pictures and completion record are") +
+                  " not saved");
+    }
     RecordedSettings recorded;
     if (!options_.scriptPath.empty()) {
         std::string error;
@@ -45,6 +56,11 @@ bool GameRun::Start() {
             options_.mission = recorded.mission;
         }
         driver_.SetScript(std::move(*script));
+        if (options_.timedemo && TimedemoTicks() > TimedemoTickCap) {
+            return Fail(2, options_.scriptPath + ": " + std::to_string(ScriptTicks()) +
+                               " ticks; a timedemo plays at most " +
+                               std::to_string(TimedemoTickCap));
+        }
     }
     // The first run of an installed game starts from the shipped settings. A replay that brings
     // its own settings, and the tools' built-in settings, leave the player's files alone.
@@ -70,11 +86,11 @@ bool GameRun::Start() {
         game_.out.ReleaseSplash();
     }
     if (!options_.recordPath.empty()) {
-        record_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-        if (!record_) {
-            return Fail(2, "cannot write " + options_.recordPath + ": " + std::strerror(errno));
+        std::string error;
+        if (!record_.Open(options_.recordPath, &error)) {
+            return Fail(2, "cannot write " + options_.recordPath + ": " + error);
         }
-        driver_.StartRecording(record_, RecordingHeader(game_, options_.mission));
+        driver_.StartRecording(record_.Stream(), RecordingHeader(game_, options_.mission));
     }
     return true;
 }
@@ -83,10 +99,16 @@ void GameRun::ApplyRecordedSettings(const RecordedSettings& recorded) {
     recorded.ApplyTo(game_.settings);
     if (recorded.rankTable) {
         game_.RankTable = *recorded.rankTable;
-        game_.RankNames = recorded.rankNames;
+        game_.RankNames.clear();
+        for (const std::string& name : recorded.rankNames) {
+            game_.RankNames.push_back(NameAsTyped(name));
+        }
+        game_.CompleteRankNames();  // a name that cleans to nothing
     }
-    // A replay is not the player's game: what it ranks or changes must not reach their file.
+    // A replay is not the player's game: what it ranks, changes or completes must not reach
+    // their files.
     game_.PersistSettings = false;
+    game_.UserDir.clear();
 }
 
 bool GameRun::Tick(plat::KeySource& liveKeys) {
@@ -111,14 +133,24 @@ uint64_t GameRun::ScriptTicks() const {
     return script != nullptr ? script->TickCount() : 0;
 }
 
-std::string GameRun::RunTimedemo() {
+uint64_t GameRun::TimedemoTicks() const {
     uint64_t ticks = ScriptTicks();
     if (options_.ticks) {
         ticks = std::min<uint64_t>(ticks, static_cast<uint64_t>(*options_.ticks));
     }
+    return ticks;
+}
+
+std::string GameRun::RunTimedemo(const std::function<bool()>& stop) {
+    const uint64_t planned = TimedemoTicks();
     FixedKeys none;
     const auto start = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < ticks; ++i) {
+    uint64_t ticks = 0;
+    for (; ticks < planned; ++ticks) {
+        // Looked at every 256 ticks: a fraction of a millisecond.
+        if ((ticks & 0xFF) == 0 && stop()) {
+            break;
+        }
         driver_.Tick(none);
     }
     const double ms =
@@ -136,10 +168,10 @@ void GameRun::Close() {
     }
     closed_ = true;
     driver_.FinishRecording();
-    if (record_.is_open()) {
-        record_.close();
-        if (!record_) {
-            Fail(1, "cannot write " + options_.recordPath);
+    if (record_.IsOpen()) {
+        std::string error;
+        if (!record_.Commit(&error)) {
+            Fail(1, "cannot write " + options_.recordPath + ": " + error);
         }
     }
     if (!options_.dumpStatePath.empty()) {

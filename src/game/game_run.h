@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "game/demo_script.h"
 #include "game/game.h"
 #include "game/tick_driver.h"
+#include "platform/atomic_file.h"
 
 namespace orv {
 
@@ -30,7 +31,13 @@ struct RunOptions {
     // The built-in settings, whatever a player saved: no settings file is read or written
     // (demos made or replayed by tools).
     bool builtInSettings = false;
+    // The script is a timedemo: one that would play for days is refused (see TimedemoTickCap).
+    bool timedemo = false;
 };
+
+// The most ticks a timedemo plays: some 55 hours of play at the usual pace, minutes on a slow
+// machine. A script far longer (a typo such as "M *4294967295") would run for days.
+constexpr uint64_t TimedemoTickCap = 10'000'000;
 
 class GameRun {
   public:
@@ -49,9 +56,9 @@ class GameRun {
     void LiveRelease(int virtualKey);
     // The menu's give-up (ReleaseGameOver) or the window minimised (ReleaseMinimize); likewise.
     void LiveEvent(Release event);
-    // Every tick of the script (at most the tick limit) as fast as the machine allows; returns
-    // the line "N ticks in T ms (F ticks/s)".
-    std::string RunTimedemo();
+    // Every tick of the script (at most the tick limit) as fast as the machine allows, or until
+    // stop says so; returns the line "N ticks in T ms (F ticks/s)" for the ticks played.
+    std::string RunTimedemo(const std::function<bool()>& stop = [] { return false; });
     // Whether the run may close now. ask: the player asked (the close button, End), so the quit
     // question decides; false for a close that must happen (the tick limit, a termination
     // request).
@@ -112,6 +119,7 @@ class GameRun {
     };
 
     bool Fail(int status, const std::string& message);
+    uint64_t TimedemoTicks() const;
     void ApplyRecordedSettings(const RecordedSettings& recorded);
 
     RunOptions options_;
@@ -121,7 +129,7 @@ class GameRun {
     Unwatched unwatched_;
     Game game_;
     TickDriver driver_{game_};
-    std::ofstream record_;
+    plat::OutputFile record_;
     int exitStatus_ = 0;
     bool closed_ = false;
 };

@@ -41,13 +41,11 @@ std::string NameFromFile(std::string_view bytes) {
     return WithoutControls(plat::Cp932ToUtf8(bytes));
 }
 
-// A name as the player typed it, kept as the file can hold it: what CP932 has no character for
-// shows as "?" from the start, as it will after the next start.
+}  // namespace
+
 std::string NameAsTyped(std::string_view typed) {
     return NameFromFile(plat::Utf8ToCp932(WithoutControls(typed)));
 }
-
-}  // namespace
 
 void Game::LoadRanking() {
     if (!SettingsFileRead) {
@@ -108,9 +106,13 @@ void Game::SetRankKeys(plat::IniFile& file) {
         // A name that reads as the one stored keeps its bytes: CP932 has characters with two
         // codes, and a name read from a longer value is written back as read.
         const plat::IniValue stored = file.Get(RankSection, NameKey + n, INT_MAX);
-        const std::string bytes = stored.found && NameFromFile(stored.value) == RankNames[i]
-                                      ? stored.value
-                                      : plat::Utf8ToCp932(RankNames[i]);
+        // The stored bytes are kept where they give the same name, unless they hold a
+        // control byte (a NUL, say) that the file cannot take back: then the clean name.
+        const bool storedIsClean = WithoutControls(stored.value).size() == stored.value.size();
+        const std::string bytes =
+            stored.found && storedIsClean && NameFromFile(stored.value) == RankNames[i]
+                ? stored.value
+                : plat::Utf8ToCp932(RankNames[i]);
         std::string error;
         if (!file.Set(RankSection, NameKey + n, bytes, &error)) {
             out.Warn("the name of ranking entry " + std::to_string(i + 1) + " is not saved: it " +

@@ -190,12 +190,12 @@ void Game::LoadScenePicture(uint8_t n) {
             plat::LoadBitmapBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                                   res.SceneBitmap, &error);
         if (loaded && onDisk != SceneFileMarker) {
-            // A plain picture in the data folder gets its disguise back, as after every load.
-            std::fstream disk(path, std::ios::binary | std::ios::in | std::ios::out);
-            const char marker = static_cast<char>(SceneFileMarker);
-            if (disk) {
-                disk.write(&marker, 1);
-            }
+            // A plain picture in the data folder gets its disguise back, as after every load;
+            // through the one writer, so a link never carries the byte out of the folder. A
+            // folder we may not write (an installation) keeps the plain picture.
+            bytes[0] = static_cast<char>(SceneFileMarker);
+            std::string ignored;
+            plat::ReplaceFileBytes(path, bytes, &ignored);
         }
     }
     if (!loaded) {
@@ -208,14 +208,16 @@ void Game::LoadScenePicture(uint8_t n) {
 }
 
 void Game::WriteBonusCopy(uint8_t n) {
+    if (UserDir.empty()) {
+        return;  // a replay of someone's game, or no place for the player's files
+    }
     const std::string folder = UserDir + "Omake";
     const std::string copy = folder + "/Image" + std::to_string(n) + ".bmp";
     std::string error;
     // The player's folders are made when first needed, private as the XDG rules ask.
-    if (!plat::MakeFolders(folder, &error)) {
-        // The copy could not be written either; the folder's own failure is the reason.
-        error = "cannot create " + error;
-    } else if (plat::ReplaceFileBytes(copy, plat::EncodeBitmap(res.SceneBitmap), &error)) {
+    // A folder that cannot be made is the reason the copy cannot be written.
+    if (plat::MakeFolders(folder, &error) &&
+        plat::ReplaceFileBytes(copy, plat::EncodeBitmap(res.SceneBitmap), &error)) {
         return;
     }
     if (!BonusCopyFailureReported) {
@@ -225,6 +227,9 @@ void Game::WriteBonusCopy(uint8_t n) {
 }
 
 void Game::WriteCompletionRecord() {
+    if (UserDir.empty()) {
+        return;
+    }
     plat::Surface record(100, 50);
     // A new bitmap: white, black text on white, the default font.
     record.BrushColor = plat::clWhite;
@@ -233,8 +238,8 @@ void Game::WriteCompletionRecord() {
     std::string bytes = plat::EncodeBitmap(record);
     bytes[0] = static_cast<char>(SceneFileMarker);
     std::string error;
-    plat::MakeFolders(UserDir, &error);
-    if (!plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
+    if (!plat::MakeFolders(UserDir, &error) ||
+        !plat::ReplaceFileBytes(UserDir + "time.tim", bytes, &error)) {
         out.Warn("completion record not written: " + error);
     }
 }

@@ -56,10 +56,13 @@ void Game::ReadSettings() {
     const plat::IniValue interval = SettingsFile.Get(timer.section, timer.key, OptionBuffer);
     if (interval.found) {
         const std::optional<long> ms = ParseDecimal(interval.value);
-        if (!ms || *ms < 0) {
-            // A hand-edited file must not stop the game: the value counts as missing.
+        // A hand-edited file must not stop the game: a bad value counts as missing.
+        if (!ms) {
             SettingsProblems.push_back(
                 BadValueMessage(timer.section, timer.key, interval.value, "is not a number"));
+        } else if (*ms < 0) {
+            SettingsProblems.push_back(BadValueMessage(timer.section, timer.key, interval.value,
+                                                       "is out of range (milliseconds, 1 or more)"));
         } else if (*ms == 0) {
             // The timer would never fire again: the game would stand still for good.
             SettingsProblems.push_back(
@@ -125,10 +128,11 @@ bool Game::WriteSettings(std::string* reason) {
     if (!PersistSettings || IniPath.empty()) {
         return true;  // a replay with its own settings, or a run without a settings file
     }
-    // The player's settings folder is made when first needed; a failure shows in the write.
+    // The player's settings folder is made when first needed; one that cannot be made is the
+    // reason the write fails.
+    std::string folderError;
     if (const size_t slash = IniPath.find_last_of('/'); slash != std::string::npos && slash > 0) {
-        std::string ignored;
-        plat::MakeFolders(IniPath.substr(0, slash), &ignored);
+        plat::MakeFolders(IniPath.substr(0, slash), &folderError);
     }
     // Read afresh: whatever else the file holds now is kept as it is.
     plat::IniFile file;
@@ -155,6 +159,9 @@ bool Game::WriteSettings(std::string* reason) {
             }
         }
         ok = file.Save(IniPath, &error);
+    }
+    if (!ok && !folderError.empty()) {
+        error = folderError;
     }
     if (!ok) {
         // The file was never half-written: what was stored before is all still there.

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QString>
 #include <cstring>
 
@@ -44,7 +43,65 @@ bool ReadBmp(QImageReader& reader, Surface& out, std::string* reason) {
     return true;
 }
 
+uint32_t Le(std::string_view b, size_t at, int size) {
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    }
+    return v;
+}
+
+// Checks the headers against the file's size before the decoder sees it: a pixel offset or a
+// picture size that points past the end would otherwise be read as whatever follows (or
+// reported by the library with no file named).
+bool HeadersFitTheFile(std::string_view b, std::string* reason) {
+    const size_t size = b.size();
+    if (size < 14 + 12 || b[0] != 'B' || b[1] != 'M') {
+        *reason = "not a bitmap file";
+        return false;
+    }
+    const uint32_t offset = Le(b, 10, 4);
+    const uint32_t infoSize = Le(b, 14, 4);
+    if (infoSize < 12 || 14 + static_cast<uint64_t>(infoSize) > size) {
+        *reason = "its header (" + std::to_string(infoSize) + " bytes) runs past the end of the file";
+        return false;
+    }
+    if (offset < 14 + infoSize || offset >= size) {
+        *reason = "its pixel data offset " + std::to_string(offset) + " lies outside the file (" +
+                  std::to_string(size) + " bytes)";
+        return false;
+    }
+    const bool core = infoSize == 12;
+    const int64_t width = core ? static_cast<int16_t>(Le(b, 18, 2))
+                               : static_cast<int32_t>(Le(b, 18, 4));
+    const int64_t height = core ? static_cast<int16_t>(Le(b, 20, 2))
+                                : static_cast<int32_t>(Le(b, 22, 4));
+    const uint32_t bits = Le(b, core ? 24 : 28, 2);
+    const uint32_t compression = core || infoSize < 20 ? 0 : Le(b, 30, 4);
+    if (width <= 0 || height == 0) {
+        *reason = "its picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                  " is empty";
+        return false;
+    }
+    // Uncompressed rows (BI_RGB, BI_BITFIELDS) must all be there; RLE data has no fixed size.
+    if (compression == 0 || compression == 3) {
+        const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+        const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
+        // rowBytes is checked first, so the product cannot wrap.
+        if (rowBytes > size || rowBytes * rows > size - offset) {
+            *reason = "its " + std::to_string(width) + " x " + std::to_string(rows) +
+                      " pixels do not fit between byte " + std::to_string(offset) +
+                      " and the end of the file (" + std::to_string(size) + " bytes)";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DecodeBmp(std::string_view bytes, Surface& out, std::string* reason) {
+    if (!HeadersFitTheFile(bytes, reason)) {
+        return false;
+    }
     const QByteArray data =
         QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer;
@@ -140,9 +197,13 @@ bool ReplaceFileBytes(const std::string& path, std::string_view bytes, std::stri
 bool SavePngFile(const std::string& path, const Surface& s, std::string* error) {
     const QImage image(reinterpret_cast<const uchar*>(s.Bits()), s.Width(), s.Height(),
                        static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        SetError(error, "Cannot save picture " + path + ": " + file.errorString().toStdString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::string reason = "cannot encode PNG";
+    if (!image.save(&buffer, "PNG") ||
+        !WriteFileAtomically(path, std::string_view(png.constData(), png.size()), &reason)) {
+        SetError(error, "Cannot save picture " + path + ": " + reason);
         return false;
     }
     return true;

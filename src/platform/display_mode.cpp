@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 // clang-format off
 #include <X11/Xlib.h>
 // clang-format on
@@ -12,7 +13,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,9 +41,12 @@ constexpr int GuardFd = 3;  // the guard's end of the socket, in the guard
 // The display is one per process, and so is what is kept to restore it.
 struct SwitchState {
     bool guardPossible = false;          // main() calls RunDisplayGuardIfAsked
-    std::optional<randr::Mode> startup;  // the mode found at the first look
+    std::optional<randr::Mode> startup;  // the desktop's own mode, found at the first look
     pid_t guardPid = -1;
     int guardSocket = -1;
+    QSocketNotifier* guardWatch = nullptr;  // notices a guard that ends while we run
+    std::string displayName;
+    std::optional<randr::Mode> told;  // the mode the guard was last told the display shows
 };
 
 SwitchState& State() {
@@ -83,6 +89,11 @@ bool SendLine(int fd, const std::string& line) {
 // Ends a guard that can no longer be told anything. It is stopped before its socket closes,
 // which it would take for the end of this program and restore the display under it.
 void DropGuard(SwitchState& st) {
+    if (st.guardWatch != nullptr) {
+        st.guardWatch->setEnabled(false);
+        st.guardWatch->deleteLater();  // it may be the one calling
+        st.guardWatch = nullptr;
+    }
     if (st.guardPid > 0) {
         kill(st.guardPid, SIGKILL);
         waitpid(st.guardPid, nullptr, 0);
@@ -104,6 +115,30 @@ bool GuardAlive(SwitchState& st) {
         return false;
     }
     return true;
+}
+
+bool StartGuard(SwitchState& st, const std::string& displayName);
+
+// The guard never writes: its end of the socket becoming readable means it has ended (killed on
+// its own). While the display shows a mode we set, a new guard takes its place at once, so a
+// crash of this program later still puts the desktop back.
+void WatchGuard(SwitchState& st) {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    st.guardWatch = new QSocketNotifier(st.guardSocket, QSocketNotifier::Read,
+                                        QCoreApplication::instance());
+    QObject::connect(st.guardWatch, &QSocketNotifier::activated, st.guardWatch, [] {
+        SwitchState& state = State();
+        DropGuard(state);
+        if (state.told && state.startup &&
+            (state.told->Width != state.startup->Width ||
+             state.told->Height != state.startup->Height) &&
+            StartGuard(state, state.displayName)) {
+            SendLine(state.guardSocket, "now " + std::to_string(state.told->Width) + " " +
+                                            std::to_string(state.told->Height) + "\n");
+        }
+    });
 }
 
 // Starts this program again as the guard, connected by a socket whose end tells it that this
@@ -139,7 +174,7 @@ bool StartGuard(SwitchState& st, const std::string& displayName) {
     // Its own session: a Ctrl+C or a closed terminal meant for the game does not reach it.
     posix_spawnattr_setflags(&attr,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string name = "display-guard";
+    std::string name = "orvalis-display-guard";
     std::string flag = GuardFlag;
     std::string display = displayName;
     char* argv[] = {name.data(), flag.data(), display.data(), nullptr};
@@ -154,6 +189,7 @@ bool StartGuard(SwitchState& st, const std::string& displayName) {
     }
     st.guardPid = pid;
     st.guardSocket = ends[0];
+    st.displayName = displayName;
     const randr::Mode& m = *st.startup;
     if (!SendLine(st.guardSocket, "start " + std::to_string(m.Width) + " " +
                                       std::to_string(m.Height) + " " + std::to_string(m.Id) +
@@ -161,6 +197,7 @@ bool StartGuard(SwitchState& st, const std::string& displayName) {
         DropGuard(st);
         return false;
     }
+    WatchGuard(st);
     return true;
 }
 
@@ -172,11 +209,51 @@ bool TellGuard(SwitchState& st, const std::string& displayName, int32_t w, int32
             return false;
         }
         if (SendLine(st.guardSocket, line)) {
+            st.told = randr::Mode{w, h, 0};
             return true;
         }
         DropGuard(st);
     }
     return false;
+}
+
+// The first look: the desktop's own mode is the one shown now, unless another program switched
+// the display to what it shows now and left the desktop's mode on the server.
+void FirstLook(SwitchState& st, const randr::Session& session, const randr::Mode& now) {
+    if (st.startup) {
+        return;
+    }
+    st.startup = now;
+    if (const auto handover = session.ReadHandover();
+        handover && handover->ShownWidth == now.Width && handover->ShownHeight == now.Height) {
+        st.startup = handover->Start;
+    }
+}
+
+// Why fd is not the guard's socket: one end of a connected stream socket whose other end
+// belongs to the process that started us (the game). Empty when it is.
+std::string NotOurSocket(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return "is not open";
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        return "is not a socket";
+    }
+    int type = 0;
+    socklen_t typeSize = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) {
+        return "is not a stream socket";
+    }
+    ucred peer {};
+    socklen_t peerSize = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.pid <= 0) {
+        return "is not a connected socket";
+    }
+    if (peer.pid != getppid()) {
+        return "is not connected to the process that started the guard";
+    }
+    return "";
 }
 
 }  // namespace
@@ -186,10 +263,7 @@ DisplaySize PrimaryDisplaySize() {
     if (!name.empty()) {
         randr::Session session(name);
         if (const auto mode = session.Current()) {
-            SwitchState& st = State();
-            if (!st.startup) {
-                st.startup = *mode;
-            }
+            FirstLook(State(), session, *mode);
             return DisplaySize{mode->Width, mode->Height};
         }
     }
@@ -215,9 +289,7 @@ bool SetDisplayMode(int32_t width, int32_t height) {
         return false;
     }
     SwitchState& st = State();
-    if (!st.startup) {
-        st.startup = *now;
-    }
+    FirstLook(st, session, *now);
     const auto target = session.Test(width, height, st.startup->Id);
     if (!target) {
         return false;
@@ -236,6 +308,11 @@ bool SetDisplayMode(int32_t width, int32_t height) {
         TellGuard(st, name, now->Width, now->Height);
         return false;
     }
+    if (width == st.startup->Width && height == st.startup->Height) {
+        session.ClearHandover();
+    } else {
+        session.WriteHandover({*st.startup, width, height});
+    }
     return true;
 }
 
@@ -243,6 +320,12 @@ int RunDisplayGuardIfAsked(int argc, char** argv) {
     if (argc < 3 || std::strcmp(argv[1], GuardFlag) != 0) {
         State().guardPossible = true;
         return -1;
+    }
+    // Shown by name in ps and top, not as "exe".
+    prctl(PR_SET_NAME, "orvalis-guard", 0, 0, 0);
+    if (const std::string why = NotOurSocket(GuardFd); !why.empty()) {
+        std::fprintf(stderr, "orvalis: %s: descriptor %d %s\n", GuardFlag, GuardFd, why.c_str());
+        return 2;
     }
     signal(SIGINT, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
@@ -291,8 +374,9 @@ int RunDisplayGuardIfAsked(int argc, char** argv) {
     if (!now || now->Width != shown->Width || now->Height != shown->Height) {
         return 0;
     }
-    if (const auto target = session.Test(start->Width, start->Height, start->Id)) {
-        session.Apply(*target);
+    if (const auto target = session.Test(start->Width, start->Height, start->Id);
+        target && session.Apply(*target)) {
+        session.ClearHandover();
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "platform/display_randr.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace plat::randr {
@@ -277,6 +280,73 @@ bool Session::Apply(const Target& target) {
     XUngrabServer(d);
     XSync(d, False);
     return ok;
+}
+
+namespace {
+
+// On the root window: "W H ID SHOWN_W SHOWN_H" in ASCII.
+constexpr const char* HandoverProperty = "_ORVALIS_DISPLAY_START";
+
+}  // namespace
+
+std::optional<Session::Handover> Session::ReadHandover() const {
+    if (!impl_) {
+        return std::nullopt;
+    }
+    Display* d = impl_->display;
+    const Atom atom = XInternAtom(d, HandoverProperty, True);
+    if (atom == 0) {
+        return std::nullopt;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, impl_->root, atom, 0, 64, False, XA_STRING, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    const std::string text(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+    Handover h;
+    unsigned long long id = 0;
+    char tail = 0;
+    if (format != 8 || std::sscanf(text.c_str(), "%d %d %llu %d %d%c", &h.Start.Width,
+                                   &h.Start.Height, &id, &h.ShownWidth, &h.ShownHeight,
+                                   &tail) != 5 ||
+        h.Start.Width <= 0 || h.Start.Height <= 0) {
+        return std::nullopt;
+    }
+    h.Start.Id = id;
+    return h;
+}
+
+void Session::WriteHandover(const Handover& h) {
+    if (!impl_) {
+        return;
+    }
+    Display* d = impl_->display;
+    const std::string text = std::to_string(h.Start.Width) + " " + std::to_string(h.Start.Height) +
+                             " " + std::to_string(h.Start.Id) + " " + std::to_string(h.ShownWidth) +
+                             " " + std::to_string(h.ShownHeight);
+    XChangeProperty(d, impl_->root, XInternAtom(d, HandoverProperty, False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XSync(d, False);
+}
+
+void Session::ClearHandover() {
+    if (!impl_) {
+        return;
+    }
+    Display* d = impl_->display;
+    const Atom atom = XInternAtom(d, HandoverProperty, True);
+    if (atom != 0) {
+        XDeleteProperty(d, impl_->root, atom);
+        XSync(d, False);
+    }
 }
 
 }  // namespace plat::randr

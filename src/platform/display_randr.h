@@ -42,6 +42,18 @@ class Session {
     // Applies a tested switch; false when the server refused it, and then nothing is changed.
     bool Apply(const Target& target);
 
+    // What a program that switched the display leaves on the server for others started
+    // meanwhile: the mode the desktop really had, and the mode the program set. A second
+    // program that finds the display at `Shown` takes `Start` for the mode to go back to.
+    struct Handover {
+        Mode Start;
+        int32_t ShownWidth = 0;
+        int32_t ShownHeight = 0;
+    };
+    std::optional<Handover> ReadHandover() const;
+    void WriteHandover(const Handover& handover);
+    void ClearHandover();
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -99,14 +99,22 @@ void ForEachLine(std::string_view text, size_t begin, size_t end, F&& f) {
     }
 }
 
+size_t LineEnd(std::string_view text, size_t pos) {
+    const size_t newline = text.find('\n', pos);
+    return newline == std::string_view::npos ? text.size() : newline + 1;
+}
+
 // The start of the next section header line at or after pos (a line start), or text.size().
-// Jumps from "[" to "[", so a big file is crossed at memchr speed.
+// Jumps from "[" to "[", so a big file is crossed at memchr speed. Only a line's first "[" can
+// open a header: after one that does not, the rest of its line is skipped, so every byte is
+// looked at a bounded number of times however many "[" a line holds.
 size_t NextHeader(std::string_view text, size_t pos) {
-    while (true) {
+    while (pos < text.size()) {
         const size_t bracket = text.find('[', pos);
         if (bracket == std::string_view::npos) {
             return text.size();
         }
+        // pos is a line start, so this looks back no further than pos.
         const size_t newline = text.rfind('\n', bracket);
         const size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
         std::string_view before = text.substr(lineStart, bracket - lineStart);
@@ -116,8 +124,9 @@ size_t NextHeader(std::string_view text, size_t pos) {
         if (lineStart >= pos && Trim(before).empty()) {
             return lineStart;
         }
-        pos = bracket + 1;
+        pos = LineEnd(text, bracket);
     }
+    return text.size();
 }
 
 // Every line ends in CRLF, the last one too, as in any INI file the game writes.
@@ -136,11 +145,6 @@ std::string WithCrLf(std::string_view text) {
         pos = newline == std::string_view::npos ? text.size() : newline + 1;
     }
     return out;
-}
-
-size_t LineEnd(std::string_view text, size_t pos) {
-    const size_t newline = text.find('\n', pos);
-    return newline == std::string_view::npos ? text.size() : newline + 1;
 }
 
 }  // namespace

@@ -7,8 +7,16 @@
 
 namespace plat {
 
-// Installs the handlers; request runs on the thread that owns the event loop, once per signal.
-// Call once, after the application object exists.
+// Installs the handlers; from then on a signal is kept until it can be answered. Call first
+// thing in main, so no signal during start-up ends the program by its default action.
+void InstallTerminationHandlers();
+
+// Whether one of the signals has arrived (for work that runs outside the event loop, such as
+// a timedemo).
+bool TerminationRequested();
+
+// request runs on the thread that owns the event loop, once per signal, also for one that
+// arrived before this call. Call once, after the application object exists.
 void OnTerminationRequest(std::function<void()> request);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/user_files.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,14 +27,34 @@ std::string WithSlash(std::string dir) {
     return dir;
 }
 
-std::string BaseDir(const std::string& xdg, const std::string& home, const char* fallback) {
-    if (!xdg.empty() && xdg.front() == '/') {
+bool Absolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string BaseDir(const std::string& xdg, const UserEnvironment& env, const char* fallback) {
+    if (Absolute(xdg)) {
         return WithSlash(xdg);
     }
-    if (!home.empty() && home.front() == '/') {
-        return WithSlash(home) + fallback;
+    if (Absolute(env.home)) {
+        return WithSlash(env.home) + fallback;
+    }
+    if (Absolute(env.accountHome)) {
+        return WithSlash(env.accountHome) + fallback;
     }
     return "";
+}
+
+std::string AccountHome() {
+    // Thread-safe form: start-up may already run other threads (the audio library's).
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr) {
+        return "";
+    }
+    return found->pw_dir;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -44,15 +65,15 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 UserEnvironment UserEnvironment::FromProcess() {
-    return {Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME")};
+    return {Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME"), AccountHome()};
 }
 
 std::string ConfigHome(const UserEnvironment& env) {
-    return BaseDir(env.xdgConfigHome, env.home, ".config/");
+    return BaseDir(env.xdgConfigHome, env, ".config/");
 }
 
 std::string DataHome(const UserEnvironment& env) {
-    return BaseDir(env.xdgDataHome, env.home, ".local/share/");
+    return BaseDir(env.xdgDataHome, env, ".local/share/");
 }
 
 bool FolderWritable(const std::string& dir) {
@@ -70,17 +91,31 @@ bool MakeFolders(const std::string& dir, std::string* error) {
         if (path.empty()) {
             continue;  // the root
         }
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-            if (error != nullptr) {
-                *error = path + ": " + std::strerror(errno);
-            }
-            return false;
+        if (::mkdir(path.c_str(), 0700) == 0) {
+            continue;
         }
+        std::string why = std::strerror(errno);
+        if (errno == EEXIST) {
+            // Something is there: fine if it is a folder (or a link to one).
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                continue;
+            }
+            struct stat link {};
+            why = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+                          ::stat(path.c_str(), &st) != 0
+                      ? "it is a symbolic link to nothing"
+                      : "a file of that name is in the way";
+        }
+        if (error != nullptr) {
+            *error = "cannot create folder " + path + ": " + why;
+        }
+        return false;
     }
     struct stat st {};
     const int failure = ::stat(dir.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (failure != 0 && error != nullptr) {
-        *error = dir + ": " + std::strerror(failure);
+        *error = "cannot create folder " + dir + ": " + std::strerror(failure);
     }
     return failure == 0;
 }

@@ -12,12 +12,14 @@ struct UserEnvironment {
     std::string home;           // $HOME
     std::string xdgConfigHome;  // $XDG_CONFIG_HOME
     std::string xdgDataHome;    // $XDG_DATA_HOME
+    std::string accountHome;    // the home folder the user database gives (getpwuid)
     static UserEnvironment FromProcess();
 };
 
-// $XDG_CONFIG_HOME, else $HOME/.config; $XDG_DATA_HOME, else $HOME/.local/share. A relative path
-// counts as unset, as the XDG rules say. Empty when there is no usable place; otherwise with a
-// trailing slash.
+// $XDG_CONFIG_HOME, else HOME/.config; $XDG_DATA_HOME, else HOME/.local/share, where HOME is
+// $HOME, or the account's home when $HOME is unset or not absolute. A relative path counts as
+// unset, as the XDG rules say. Empty when there is no usable place; otherwise with a trailing
+// slash.
 std::string ConfigHome(const UserEnvironment& env);
 std::string DataHome(const UserEnvironment& env);
 
@@ -25,7 +27,8 @@ std::string DataHome(const UserEnvironment& env);
 bool FolderWritable(const std::string& dir);
 
 // Creates dir and its missing parents, each new one private to the player (mode 0700, as the
-// XDG rules ask for). False with the reason in *error when it cannot.
+// XDG rules ask for). False with the reason in *error when it cannot ("cannot create folder
+// P: why", naming the folder that failed).
 bool MakeFolders(const std::string& dir, std::string* error);
 
 // Copies from to to when to does not exist yet, creating its folder; from must be a regular file

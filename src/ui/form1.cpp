@@ -21,6 +21,7 @@
 
 #include "game/pad_layout.h"
 #include "platform/bitmap_file.h"
+#include "platform/termination.h"
 #include "platform/warning.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
@@ -229,7 +230,8 @@ void TForm1::FocusLost() {
 }
 
 void TForm1::RunTimedemo() {
-    const std::string line = run_.RunTimedemo();
+    // Ctrl+C ends the timing early; the close is the normal one.
+    const std::string line = run_.RunTimedemo(plat::TerminationRequested);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     CloseNow();

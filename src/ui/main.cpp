@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     if (const int status = plat::RunDisplayGuardIfAsked(argc, argv); status >= 0) {
         return status;
     }
+    plat::InstallTerminationHandlers();  // a Ctrl+C during start-up still closes normally
     // Before the application object, which needs a display.
     if (const auto text = orvui::HelpOrVersion(argc, argv)) {
         std::fputs(text->c_str(), stdout);

@@ -1,11 +1,15 @@
 #include "ui/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/text.h"
 
 namespace orvui {
@@ -39,6 +43,22 @@ constexpr std::string_view kQtOptionsWithValue[] = {
 constexpr std::string_view kQtOptionsAlone[] = {"reverse", "widgetcount", "sync",   "nograb",
                                                 "dograb",  "testability", "qdevel", "qdebug"};
 constexpr std::string_view kQtOptionsWithEquals[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// Whether two paths name one file: the same place once links are followed, or the same file
+// under two names (a hard link).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec1;
+    std::error_code ec2;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec1);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec2);
+    if (!ec1 && !ec2 && ca == cb) {
+        return true;
+    }
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 }  // namespace
 
@@ -99,41 +119,47 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::string timedemoPath;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value would quietly mean "none" (or the player's own settings file).
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return false;
             }
             out = args[++i];
             return true;
         };
+        // "needs a file" for a missing value; an empty one is named as such.
+        auto need = [&](const std::string& what) {
+            const bool empty = i + 1 < args.size() && args[i + 1].empty();
+            return fail(a + " needs " + what + (empty ? ", not an empty value" : ""));
+        };
         std::string v;
         if (a == "--play") {
             if (!value(run.scriptPath)) {
-                return fail("--play needs a file");
+                return need("a file");
             }
         } else if (a == "--record") {
             if (!value(run.recordPath)) {
-                return fail("--record needs a file");
+                return need("a file");
             }
         } else if (a == "--timedemo") {
             if (!value(timedemoPath)) {
-                return fail("--timedemo needs a file");
+                return need("a file");
             }
         } else if (a == "--settings") {
             if (!value(run.settingsPath)) {
-                return fail("--settings needs a file");
+                return need("a file");
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) {
-                return fail("--screenshot needs a path");
+                return need("a path");
             }
         } else if (a == "--dump-state") {
             if (!value(run.dumpStatePath)) {
-                return fail("--dump-state needs a path");
+                return need("a path");
             }
         } else if (a == "--ticks") {
             if (!value(v)) {
-                return fail("--ticks needs a number");
+                return need("a number");
             }
             const auto n = plat::ParseInteger(v, 0, LONG_MAX);
             if (!n) {
@@ -142,7 +168,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             run.ticks = static_cast<long>(*n);
         } else if (a == "--mission") {
             if (!value(v)) {
-                return fail("--mission needs a mission number 1..12");
+                return need("a mission number 1..12");
             }
             const auto n = plat::ParseInteger(v, 1, 12);
             if (!n) {
@@ -159,7 +185,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (!timedemoPath.empty()) {
         run.scriptPath = timedemoPath;
+        run.timedemo = true;
         o.timedemo = true;
+    }
+    // Each file has one role: a recording written over its own script, or a picture and a state
+    // dump into one file, would mix or destroy contents.
+    const std::pair<const char*, const std::string*> roles[] = {
+        {o.timedemo ? "--timedemo" : "--play", &run.scriptPath},
+        {"--record", &run.recordPath},
+        {"--screenshot", &o.screenshotPath},
+        {"--dump-state", &run.dumpStatePath},
+        {"--settings", &run.settingsPath},
+    };
+    for (size_t i = 0; i < std::size(roles); ++i) {
+        for (size_t j = i + 1; j < std::size(roles); ++j) {
+            if (!roles[i].second->empty() && !roles[j].second->empty() &&
+                SameFile(*roles[i].second, *roles[j].second)) {
+                return fail(std::string(roles[i].first) + " and " + roles[j].first +
+                            " name the same file");
+            }
+        }
+    }
+    // The run's own outputs are checked before it starts, so a run never ends having written
+    // nothing, and a FIFO or a device is refused before anything waits on it.
+    for (const auto& [option, path] : roles) {
+        const std::string_view name = option;
+        const bool output = name == "--record" || name == "--screenshot" || name == "--dump-state";
+        if (output && !path->empty()) {
+            if (const std::string why = plat::OutputRefusal(*path); !why.empty()) {
+                return fail("cannot write " + *path + ": " + why);
+            }
+        }
     }
     // Nobody is at the keyboard: no question or dialog waits for a person. --mission alone is
     // for practice: a person plays it.

@@ -2,6 +2,7 @@
 // switches a display (it must be a separate X client that can die), and, started again by the
 // platform layer, the guard that restores the display.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,7 +32,9 @@ bool IsZombie(pid_t pid) {
 //   set:W:H     "set W H 1|0"                     (SetDisplayMode's result)
 //   hold        "holding", then waits for a line on stdin
 //   end-guard   "guards ended: N" after killing this process's children (its display guard)
-// and then ends without putting anything back.
+//   guard-name  "guard NAME" for each child, NAME as ps shows it
+// and then ends without putting anything back. While holding, the event loop runs, as the
+// game's does.
 int RunSwitcher(int argc, char** argv) {
     std::string display = argv[2];
     std::vector<std::string> qtArgs = {argv[0], "-platform", "xcb", "-display", display};
@@ -63,9 +66,24 @@ int RunSwitcher(int argc, char** argv) {
                 }
             }
             std::printf("guards ended: %d\n", ended);
+        } else if (op == "guard-name") {
+            std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+            for (pid_t child; children >> child;) {
+                std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+                std::string name;
+                std::getline(comm, name);
+                std::printf("guard %s\n", name.c_str());
+            }
         } else if (op == "hold") {
             std::printf("holding\n");
             std::fflush(stdout);
+            for (;;) {
+                pollfd in{STDIN_FILENO, POLLIN, 0};
+                if (poll(&in, 1, 20) > 0) {
+                    break;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
             std::string line;
             std::getline(std::cin, line);
         }

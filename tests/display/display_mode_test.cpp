@@ -1,7 +1,11 @@
 // Switching the display on real X servers: Xorg with the dummy driver (two modes to switch
 // between) and Xvfb (one mode). The switching program is a child process, so a test can end it
 // any way a game can end and see what the display is left at.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -50,6 +54,11 @@ class Switcher {
     void Kill() {
         process_.kill();
         process_.waitForFinished();
+    }
+    // Ends a "hold".
+    void Continue() {
+        process_.write("\n");
+        process_.waitForBytesWritten();
     }
 
   private:
@@ -116,6 +125,50 @@ TEST_F(XorgDummy, AGuardThatDiedIsStartedAgainAtTheNextSwitch) {
     EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
 }
 
+TEST_F(XorgDummy, AGuardKilledOnItsOwnIsReplacedAtOnceSoALaterCrashStillRestores) {
+    Switcher s(Display(), {"set:640:480", "guard-name", "end-guard", "hold", "guard-name"});
+    for (const char* line : {"set 640 480 1", "guard orvalis-guard", "guards ended: 1", "holding"}) {
+        ASSERT_EQ(s.ReadLine(), line);
+    }
+    orvtest::SleepMs(500);  // the program notices, with no switch of its own
+    s.Continue();
+    EXPECT_EQ(s.ReadLine(), "guard orvalis-guard") << "a new guard";
+    s.Kill();
+    EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
+}
+
+TEST_F(XorgDummy, ASecondProgramStartedWhileTheFirstHadSwitchedRestoresTheDesktopsMode) {
+    Switcher first(Display(), {"set:640:480", "hold", "set:1024:768"});
+    ASSERT_EQ(first.ReadLine(), "set 640 480 1");
+    ASSERT_EQ(first.ReadLine(), "holding");
+    // The second one starts on a 640 x 480 desktop that is not the desktop's own mode.
+    Switcher second(Display(), {"size", "hold", "set:640:480", "hold"});
+    ASSERT_EQ(second.ReadLine(), "size 640 480");
+    ASSERT_EQ(second.ReadLine(), "holding");
+    first.Continue();
+    EXPECT_EQ(first.ReadAll(), QStringList{"set 1024 768 1"});
+    ASSERT_TRUE(ScreenIs(1024, 768));
+    second.Continue();
+    ASSERT_EQ(second.ReadLine(), "set 640 480 1");
+    ASSERT_EQ(second.ReadLine(), "holding");
+    second.Kill();
+    EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
+}
+
+TEST_F(XorgDummy, TwoProgramsThatBothSwitchedEndWithTheDesktopsMode) {
+    Switcher first(Display(), {"set:640:480", "hold"});
+    ASSERT_EQ(first.ReadLine(), "set 640 480 1");
+    ASSERT_EQ(first.ReadLine(), "holding");
+    Switcher second(Display(), {"set:640:480", "set:1024:768", "set:640:480", "hold"});
+    for (const char* line : {"set 640 480 1", "set 1024 768 1", "set 640 480 1", "holding"}) {
+        ASSERT_EQ(second.ReadLine(), line);
+    }
+    first.Kill();
+    orvtest::SleepMs(500);
+    second.Kill();
+    EXPECT_TRUE(WaitFor([&] { return ScreenIs(1024, 768); }, 2000));
+}
+
 TEST_F(XorgDummy, GuardLeavesAModeSomebodyElseChoseSince) {
     Switcher s(Display(), {"set:640:480", "hold"});
     ASSERT_EQ(s.ReadLine(), "set 640 480 1");
@@ -124,6 +177,83 @@ TEST_F(XorgDummy, GuardLeavesAModeSomebodyElseChoseSince) {
     s.Kill();
     orvtest::SleepMs(1000);
     EXPECT_TRUE(ScreenIs(800, 600));
+}
+
+// Runs this binary as a display guard with fd on its descriptor 3, through a middle process
+// when asked (then the socket's other end is not its parent's); gives the exit status and what
+// it printed.
+std::pair<int, std::string> RunGuardWith(int fd, bool throughMiddle) {
+    int out[2];
+    if (::pipe(out) != 0) {
+        return {-1, "no pipe"};
+    }
+    const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 2);
+        if (fd >= 0) {
+            ::dup2(fd, 3);
+        } else {
+            ::close(3);
+        }
+        if (throughMiddle) {
+            const pid_t grandchild = ::fork();
+            if (grandchild != 0) {
+                int status = 0;
+                ::waitpid(grandchild, &status, 0);
+                ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+            }
+        }
+        ::execl(exe.c_str(), exe.c_str(), "--display-restore-guard", ":98", nullptr);
+        ::_exit(98);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
+    char name[] = "/tmp/orvalis-guard-XXXXXX";
+    const int file = ::mkstemp(name);
+    ::write(file, "start 1024 768 1\nnow 640 480\n", 28);
+    ::lseek(file, 0, SEEK_SET);
+    const int zero = ::open("/dev/zero", O_RDONLY);
+    const int lone = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const struct {
+        const char* what;
+        int fd;
+        bool throughMiddle;
+        const char* reason;
+    } cases[] = {
+        {"a file", file, false, "is not a socket"},
+        {"/dev/zero", zero, false, "is not a socket"},
+        {"nothing", -1, false, "is not open"},
+        {"an unconnected socket", lone, false, "is not a connected socket"},
+        {"another process's socket", pair[1], true,
+         "is not connected to the process that started the guard"},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto [status, err] = RunGuardWith(c.fd, c.throughMiddle);
+        EXPECT_EQ(status, 2) << c.what;
+        EXPECT_EQ(err, std::string("orvalis: --display-restore-guard: descriptor 3 ") + c.reason +
+                           "\n")
+            << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    }
+    ::unlink(name);
+    for (const int fd : {file, zero, lone, pair[0], pair[1]}) {
+        ::close(fd);
+    }
 }
 
 TEST(Xvfb, OneModeServerRefusesEverySwitch) {

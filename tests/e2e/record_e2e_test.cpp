@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
+#include <csignal>
 #include <fstream>
 
 #include "e2e/run_game.h"
@@ -79,6 +81,82 @@ TEST(Timedemo, PrintsItsLineAndMatchesPlayback) {
         {"--play", Q(dir + "s.txt"), "--ticks", "84", "--dump-state", Q(dir + "played.json")});
     ASSERT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_EQ(ReadFile(dir + "timed.json"), ReadFile(dir + "played.json"));
+}
+
+TEST(Timedemo, AScriptThatWouldPlayForDaysIsRefused) {
+    const std::string dir = TempDir();
+    std::ofstream(dir + "days.txt") << "M *4294967295\n";
+    std::ofstream(dir + "cap.txt") << "M *10000001\n";
+    for (const char* name : {"days.txt", "cap.txt"}) {
+        const auto r = RunGame({"--timedemo", Q(dir + name)}, 30000);
+        EXPECT_EQ(r.exitCode, 2) << name;
+        const std::string err = r.stdErr.trimmed().toStdString();
+        EXPECT_NE(err.find("a timedemo plays at most 10000000"), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
+    // A tick limit below the cap makes it a short timedemo.
+    const auto r = RunGame({"--timedemo", Q(dir + "days.txt"), "--ticks", "20"}, 30000);
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+}
+
+TEST(Timedemo, CtrlCEndsItWithItsLineAndANormalClose) {
+    const std::string dir = TempDir();
+    std::ofstream(dir + "long.txt") << "M *9000000\n";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    p.setProcessEnvironment(env);
+    p.start(Q(orvtest::GameExe()), {"-platform", "offscreen", "--settings", Q(dir + "o.INI"),
+                                     "--timedemo", Q(dir + "long.txt")});
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_FALSE(p.waitForFinished(3000)) << "still playing";
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(QRegularExpression(R"(^\d+ ticks in \d+\.\d ms \(\d+ ticks/s\)$)")
+                    .match(out)
+                    .hasMatch())
+        << out.toStdString();
+    EXPECT_NE(ReadFile(dir + "o.INI").find("[Rank]"), std::string::npos) << "written at the close";
+}
+
+// Whether the process catches SIGTERM yet (its handlers are installed), from /proc.
+bool CatchesSigterm(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("SigCgt:")) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGTERM - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+TEST(Signals, ASignalTheMomentTheHandlersAreThereClosesNormally) {
+    // Caught from the first moment it can be: before the application or any window exists.
+    for (int round = 0; round < 3; ++round) {
+        const std::string dir = TempDir();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        p.setProcessEnvironment(env);
+        p.start(Q(orvtest::GameExe()),
+                {"-platform", "offscreen", "--settings", Q(dir + "o.INI"), "--ticks", "100000"});
+        ASSERT_TRUE(p.waitForStarted());
+        for (int i = 0; i < 20000 && !CatchesSigterm(p.processId()); ++i) {
+            QThread::usleep(100);
+        }
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(30000)) << round;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << round;
+        EXPECT_EQ(p.exitCode(), 0) << round << ": " << p.readAllStandardError().toStdString();
+        EXPECT_NE(ReadFile(dir + "o.INI").find("[Rank]"), std::string::npos) << round;
+    }
 }
 
 }  // namespace

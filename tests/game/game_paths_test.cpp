@@ -112,13 +112,51 @@ TEST_F(GamePathsTest, OddCases) {
     EXPECT_EQ(over.IniPath, root_ + "mine.INI");
     EXPECT_EQ(over.FirstIniSource, "");
     EXPECT_EQ(over.UserDir, root_ + "home/.local/share/orvalis/");
-    // Without any home the only place left is the program's own folder.
+    // Without any home nothing is written beside the program: the shipped settings are read
+    // and the rest stays in memory.
     const orv::GamePaths homeless = orv::ResolvePaths(exe, "", {});
-    EXPECT_EQ(homeless.IniPath, root_ + "usr/bin/orvalis.INI");
+    EXPECT_TRUE(homeless.InMemory);
+    EXPECT_EQ(homeless.IniPath, root_ + "usr/share/orvalis/default.INI");
+    EXPECT_EQ(homeless.UserDir, "");
+    EXPECT_EQ(homeless.FirstIniSource, "");
     EXPECT_EQ(homeless.DataDir, root_ + "usr/share/orvalis/Data/");
     // No data anywhere: the original place, which start-up then reports as missing.
     const orv::GamePaths lost = orv::ResolvePaths(root_ + "elsewhere/orvalis", "", env_);
     EXPECT_EQ(lost.DataDir, root_ + "elsewhere/Data/");
+}
+
+TEST_F(GamePathsTest, AHomeThatIsUnsetOrRelativeFallsBackToTheAccountsHome) {
+    const std::string exe = Installed();
+    const std::string account = root_ + "account";
+    struct Case {
+        const char* what;
+        plat::UserEnvironment env;
+        std::string ini;
+        std::string user;
+    };
+    const Case cases[] = {
+        {"HOME unset", {"", "", "", account}, account + "/.config/orvalis/orvalis.INI",
+         account + "/.local/share/orvalis/"},
+        {"HOME relative", {"home", "", "", account}, account + "/.config/orvalis/orvalis.INI",
+         account + "/.local/share/orvalis/"},
+        {"only the config variable set",
+         {"", root_ + "cfg", "", account},
+         root_ + "cfg/orvalis/orvalis.INI",
+         account + "/.local/share/orvalis/"},
+        {"a relative XDG variable", {root_ + "h", "cfg", "", account},
+         root_ + "h/.config/orvalis/orvalis.INI", root_ + "h/.local/share/orvalis/"},
+    };
+    for (const Case& c : cases) {
+        const orv::GamePaths p = orv::ResolvePaths(exe, "", c.env);
+        EXPECT_FALSE(p.InMemory) << c.what;
+        EXPECT_EQ(p.IniPath, c.ini) << c.what;
+        EXPECT_EQ(p.UserDir, c.user) << c.what;
+        EXPECT_EQ(p.FirstIniSource, root_ + "usr/share/orvalis/default.INI") << c.what;
+    }
+    // Half a place is no place: the data folder has no home to go under.
+    const orv::GamePaths half = orv::ResolvePaths(exe, "", {"", root_ + "cfg", "", ""});
+    EXPECT_TRUE(half.InMemory);
+    EXPECT_EQ(half.UserDir, "");
 }
 
 TEST_F(GamePathsTest, TheFirstRunStartsFromTheShippedSettings) {

@@ -47,7 +47,12 @@ TEST(OptionsAnswer, RoundTripsAndRefusesDamagedAnswers) {
          {"", "wait=5 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1",
           "wait=2 sound=2 meter=0 japanese=1 lite=1 skip=0 reset=1",
           "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0",
-          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1 extra=1", "Cancel"}) {
+          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1 extra=1", "Cancel",
+          // One key seven times, or one key twice and another missing: as many words, still
+          // no answer.
+          "sound=1 sound=1 sound=1 sound=1 sound=1 sound=1 sound=1",
+          "wait=2 wait=2 meter=0 japanese=1 lite=1 skip=0 reset=1",
+          "wait=2 sound=1 sound=0 japanese=1 lite=1 skip=0 reset=1"}) {
         EXPECT_FALSE(orv::ParseOptionsAnswer(bad)) << bad;
     }
 }

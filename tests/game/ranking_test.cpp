@@ -268,6 +268,52 @@ TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
     fs::remove_all(dir);
 }
 
+TEST(SaveRanking, AStoredNameWithANulByteIsSavedCleanWithoutAComplaint) {
+    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    FakeHost host;
+    orv::Game game(host, dir + "/");
+    game.IniPath = dir + "/orvalis.INI";
+    std::ofstream(game.IniPath, std::ios::binary)
+        << std::string("[Rank]\r\nPoint0=90\r\nName0=A\0B\r\n", 27);
+    game.LoadRanking();
+    EXPECT_EQ(game.RankNames[0], "AB");
+    game.RankTable[1].Point = 5;  // a change, so the file is written
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.WriteSettings());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing is lost";
+    std::ifstream in(game.IniPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\r\nName0=AB\r\n"), std::string::npos) << text;
+    fs::remove_all(dir);
+}
+
+// Names in a recording's header become the ranking as typed names would: no control bytes, no
+// byte that is not text (a state dump must stay valid JSON).
+TEST(RecordedNames, HeaderNamesAreCleanedLikeTypedOnes) {
+    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::ofstream(dir + "/s.txt")
+        << "# sound: False\n# rank0: 50 8 \"A\\x0AB\"\n# rank1: 40 6 \"\\xFF\\xFEC\"\n"
+           "# rank2: 30 5 \"\\x01\"\n# rank3: 20 4 \"DDD\"\n# rank4: 10 3 \"EEE\"\nM\n";
+    FakeHost host;
+    orv::RunOptions options;
+    options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    options.scriptPath = dir + "/s.txt";
+    options.automated = true;
+    options.builtInSettings = true;
+    orv::GameRun run(host, options);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.game().RankNames,
+              (std::vector<std::string>{"AB", "??C", "CCC", "DDD", "EEE"}));
+    const std::string dump = run.DumpState();
+    for (const char c : dump) {
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80)
+            << "byte " << int(static_cast<unsigned char>(c));
+    }
+    fs::remove_all(dir);
+}
+
 // A recording carries the names typed in it, so a replay answers the dialog the same way.
 TEST(RecordedNames, SurviveARecordingRoundTrip) {
     FakeHost host;

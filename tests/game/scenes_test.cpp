@@ -350,7 +350,12 @@ TEST_F(Scenes, CompletionRecordThatCannotBeWrittenLeavesNothingBehind) {
     ASSERT_EQ(host.warnings.size(), 1u);
     const std::string& err = host.warnings[0];
     EXPECT_NE(err.find("completion record not written"), std::string::npos) << err;
-    EXPECT_NE(err.find("blocker/orvalis/time.tim: Not a directory"), std::string::npos) << err;
+    // The folder that could not be made is named, not the file.
+    EXPECT_NE(err.find("cannot create folder " + data.Root() +
+                       "blocker: a file of that name is in the way"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     for (const auto& entry : fs::directory_iterator(Root())) {
         EXPECT_TRUE(entry.path().filename() == "Data" || entry.path().filename() == "blocker")
             << entry.path();

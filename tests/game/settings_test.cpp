@@ -124,19 +124,23 @@ TEST_F(SettingsTest, LiteAndSkipKeepTheirValueWhenTheKeyIsMissing) {
 struct IntervalCase {
     const char* value;
     int expected;
-    int period;  // how often the timer really fires
-    bool reported;
+    int period;        // how often the timer really fires
+    const char* why;   // what the message says is wrong; nullptr: nothing reported
 };
 
 TEST_F(SettingsTest, TimerInterval) {
     const IntervalCase cases[] = {
-        {"41", 41, 41, false},   {"123456", 12345, 12345, false},  // cut to five characters
-        {"1", 1, 10, false},  // "はやい": never faster than 10 ms
-        {"9", 9, 10, false},     {"10", 10, 10, false},
-        {"", 20, 20, false},     {"abc", 20, 20, true},  // not a number: as if missing
-        {"4 1", 20, 20, true},   {"-5", 20, 20, true},
-        {"0", 20, 20, true},  // would stop the game for good
-        {"00000", 20, 20, true},
+        {"41", 41, 41, nullptr},
+        {"123456", 12345, 12345, nullptr},  // cut to five characters
+        {"1", 1, 10, nullptr},              // "はやい": never faster than 10 ms
+        {"9", 9, 10, nullptr},
+        {"10", 10, 10, nullptr},
+        {"", 20, 20, nullptr},
+        {"abc", 20, 20, "is not a number"},  // as if missing
+        {"4 1", 20, 20, "is not a number"},
+        {"-5", 20, 20, "is out of range"},
+        {"0", 20, 20, "would stop the game"},  // for good
+        {"00000", 20, 20, "would stop the game"},
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -148,9 +152,9 @@ TEST_F(SettingsTest, TimerInterval) {
         EXPECT_EQ(game_.Timer1.Period(), c.period);
         EXPECT_EQ(game_.settings.SoundEnabled, 1);  // the rest is still read
         game_.ReportSettingsProblems();
-        ASSERT_EQ(host_.errors.size(), c.reported ? 1u : 0u);
-        if (c.reported) {
-            EXPECT_NE(host_.errors[0].find(std::string("Interval=\"") + c.value + "\""),
+        ASSERT_EQ(host_.errors.size(), c.why != nullptr ? 1u : 0u);
+        if (c.why != nullptr) {
+            EXPECT_NE(host_.errors[0].find(std::string("Interval=\"") + c.value + "\" " + c.why),
                       std::string::npos)
                 << host_.errors[0];
         }

@@ -81,18 +81,22 @@ TEST(WriteFileAtomically, LeavesWhatIsNoWritableRegularFileAlone) {
     };
     std::vector<Case> cases = {
         {"folder", "Is a directory"},
-        {"fifo", "not a regular file"},
+        {"fifo", "not a regular file (a FIFO)"},
         {"readonly", "read-only file"},
         {"link-to-readonly", "read-only file"},
         {"loop", "Too many levels of symbolic links"},
     };
     // A device node, where we may make one (root): never replaced by a regular file.
     if (::mknod(dir.File("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        cases.push_back({"device", "not a regular file"});
+        cases.push_back({"device", "not a regular file (a character device)"});
     }
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(WriteFileAtomically(dir.File(c.name), "new", &error)) << c.name;
+        EXPECT_EQ(error, c.reason) << c.name;
+        EXPECT_EQ(OutputRefusal(dir.File(c.name)), c.reason) << c.name;
+        OutputFile stream;
+        EXPECT_FALSE(stream.Open(dir.File(c.name), &error)) << c.name;
         EXPECT_EQ(error, c.reason) << c.name;
     }
     EXPECT_TRUE(fs::is_directory(dir.File("folder")));
@@ -103,6 +107,83 @@ TEST(WriteFileAtomically, LeavesWhatIsNoWritableRegularFileAlone) {
     }
     const size_t expected = fs::exists(dir.File("device")) ? 6u : 5u;
     EXPECT_EQ(Names(dir.Path()).size(), expected) << "no temporary file left";
+}
+
+TEST(WriteFileAtomically, ALinkLeadingOutsideItsFolderIsReplacedAndItsTargetLeftAlone) {
+    ScratchDir dir;
+    fs::create_directories(dir.Path() / "game/Omake");
+    fs::create_directory(dir.Path() / "elsewhere");
+    WriteBytes(dir.File("elsewhere/victim"), "victim");
+    ::chmod(dir.File("elsewhere/victim").c_str(), 0600);
+    fs::create_symlink(dir.File("elsewhere/victim"), dir.File("game/absolute"));
+    fs::create_symlink("../elsewhere/victim", dir.File("game/relative"));
+    fs::create_symlink("../../elsewhere/victim", dir.File("game/Omake/Image1.bmp"));
+    fs::create_symlink("../elsewhere/new", dir.File("game/dangling"));
+    fs::create_symlink("/dev/null", dir.File("game/device"));
+    fs::create_symlink("Omake/../../elsewhere/victim", dir.File("game/through-a-subfolder"));
+    for (const char* link : {"absolute", "relative", "Omake/Image1.bmp", "dangling", "device",
+                             "through-a-subfolder"}) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(dir.File(std::string("game/") + link), link, &error))
+            << link << ": " << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.File(std::string("game/") + link))))
+            << link;
+        EXPECT_EQ(ReadBytes(dir.File(std::string("game/") + link)), link);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("elsewhere/victim")), "victim");
+    EXPECT_EQ(ModeOf(dir.File("elsewhere/victim")), 0600u);
+    EXPECT_EQ(Names(dir.Path() / "elsewhere"), (std::vector<std::string>{"victim"}));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(WriteFileAtomically, AFolderThatRefusesIsNamedAsWhatFailed) {
+    ScratchDir dir;
+    fs::create_directory(dir.Path() / "locked");
+    WriteBytes(dir.File("locked/settings.INI"), "old");
+    ::chmod(dir.File("locked").c_str(), 0555);  // refused even for root
+    WriteBytes(dir.File("plain"), "x");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.File("locked/settings.INI"), "folder " + dir.File("locked") + " is read-only"},
+        {dir.File("locked/new.INI"), "folder " + dir.File("locked") + " is read-only"},
+        {dir.File("missing/new.INI"), "folder " + dir.File("missing") + " does not exist"},
+        {dir.File("plain/new.INI"), "Not a directory"},
+        {"", "no file name given"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "new", &error)) << c.path;
+        EXPECT_EQ(error, c.reason) << c.path;
+    }
+    EXPECT_EQ(ReadBytes(dir.File("locked/settings.INI")), "old");
+    EXPECT_EQ(Names(dir.Path() / "locked"), (std::vector<std::string>{"settings.INI"}));
+    ::chmod(dir.File("locked").c_str(), 0755);
+}
+
+TEST(OutputFile, TakesTheTargetsPlaceOnlyWhenCommitted) {
+    ScratchDir dir;
+    const std::string file = dir.File("r.txt");
+    WriteBytes(file, "old");
+    std::string error;
+    {
+        OutputFile out;
+        ASSERT_TRUE(out.Open(file, &error)) << error;
+        out.Stream() << "abandoned\n";
+    }
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"r.txt"}));
+    OutputFile out;
+    ASSERT_TRUE(out.Open(file, &error)) << error;
+    const std::string line(1000, 'k');
+    for (int i = 0; i < 200; ++i) {
+        out.Stream() << line << "\n";
+    }
+    EXPECT_EQ(ReadBytes(file), "old") << "not before the commit";
+    ASSERT_TRUE(out.Commit(&error)) << error;
+    EXPECT_EQ(ReadBytes(file).size(), 200u * 1001u);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"r.txt"}));
 }
 
 // A full disk, as far as one process can have one: writes beyond the size limit fail.
@@ -137,6 +218,23 @@ TEST(WriteFileAtomically, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) 
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(ReadBytes(file), "old");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"settings.INI"}));
+}
+
+TEST(OutputFile, AFullDiskIsReportedAndKeepsTheOldFile) {
+    ScratchDir dir;
+    const std::string file = dir.File("r.txt");
+    WriteBytes(file, "old");
+    std::string error;
+    {
+        FileSizeLimit limit(1000);
+        OutputFile out;
+        ASSERT_TRUE(out.Open(file, &error)) << error;
+        out.Stream() << std::string(200000, 'x');
+        EXPECT_FALSE(out.Commit(&error));
+    }
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"r.txt"}));
 }
 
 TEST(WriteFileAtomically, RemovesTemporaryFilesOfKilledRuns) {

@@ -158,9 +158,20 @@ TEST(BitmapFileTest, FailuresNameTheFileAndTheReasonAndLeaveTheSurfaceAlone) {
     std::filesystem::create_directory(dir.File("dir.bmp"));
     ASSERT_EQ(::mkfifo(dir.File("fifo.bmp").c_str(), 0600), 0);  // no writer: must not block
     std::filesystem::create_symlink("/dev/zero", dir.File("zero.bmp"));
+    // Headers that point past the end of the file: the pixels would be whatever follows.
+    std::string offset = valid;
+    offset[10] = '\xA0';
+    offset[11] = '\x86';
+    offset[12] = '\x01';  // 100000
+    WriteBytes(dir.File("offset.bmp"), offset);
+    std::string tall = valid;
+    tall[22] = '\xE8';
+    tall[23] = '\x03';  // 1000 rows
+    WriteBytes(dir.File("tall.bmp"), tall);
+    WriteBytes(dir.File("short.bmp"), valid.substr(0, valid.size() - 1));
     struct Case {
         const char* name;
-        const char* reason;  // "" where the decoder's own words are fine
+        std::string reason;  // "" where the decoder's own words are fine
     };
     const Case cases[] = {
         {"missing.bmp", "No such file or directory"},
@@ -172,7 +183,13 @@ TEST(BitmapFileTest, FailuresNameTheFileAndTheReasonAndLeaveTheSurfaceAlone) {
         {"garbage.bmp", ""},
         {"truncated.bmp", ""},
         {"empty.bmp", ""},
+        {"offset.bmp", "pixel data offset 100000 lies outside the file (" +
+                           std::to_string(valid.size()) + " bytes)"},
+        {"tall.bmp", "4 x 1000 pixels do not fit between byte 54 and the end of the file"},
+        {"short.bmp", "4 x 4 pixels do not fit between byte 54 and the end of the file"},
     };
+    // Only our one line: the library's decoder never gets to print words of its own.
+    ::testing::internal::CaptureStderr();
     for (const Case& c : cases) {
         const std::string path = dir.File(c.name);
         Surface s(7, 7);
@@ -186,6 +203,7 @@ TEST(BitmapFileTest, FailuresNameTheFileAndTheReasonAndLeaveTheSurfaceAlone) {
         EXPECT_EQ(s.Pixel(1, 1), clRed);
         EXPECT_FALSE(LoadBitmapFile(path, valid.size() + 100, s)) << "no error text wanted";
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(BitmapFileTest, LoadsFromMemory) {

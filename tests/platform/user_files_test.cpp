@@ -47,9 +47,15 @@ TEST(UserFiles, FoldersAreMadePrivateAndOnlyWhereMissing) {
     EXPECT_TRUE(plat::FolderWritable(deep));
 
     WriteBytes(dir.File("file"), "x");
+    // The message names the folder that could not be made and what really stands in the way.
     EXPECT_FALSE(plat::MakeFolders(dir.File("file/sub"), &error));
-    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot create folder " + dir.File("file") +
+                         ": a file of that name is in the way");
     EXPECT_FALSE(plat::MakeFolders(dir.File("file"), &error));
+    std::filesystem::create_symlink("gone", dir.File("dangling"));  // a ~/.config to nowhere
+    EXPECT_FALSE(plat::MakeFolders(dir.File("dangling/orvalis"), &error));
+    EXPECT_EQ(error, "cannot create folder " + dir.File("dangling") +
+                         ": it is a symbolic link to nothing");
     EXPECT_FALSE(plat::FolderWritable(dir.File("missing")));
     EXPECT_FALSE(plat::FolderWritable(""));
 }

@@ -46,9 +46,11 @@ Played PlayDemo(const fs::path& demo, const std::string& settingsFile = "") {
         return {};
     }
     orv::Game& game = run.game();
-    game.UserDir = std::string(folder) + "/";
     Played played;
     if (run.Start()) {
+        // After the start, which keeps a replay away from the player's files: the test wants to
+        // see what the game writes there.
+        game.UserDir = std::string(folder) + "/";
         plat::KeyLatch unused;
         for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
             run.Tick(unused);
