@@ -67,7 +67,8 @@ void BM_SettingsBracketLine(benchmark::State& state) {
     const std::string path = dir + "/orvalis.INI";
     {
         std::ofstream out(path, std::ios::binary);
-        out << (state.range(1) != 0 ? "x" : "") << std::string(static_cast<size_t>(state.range(0)), '[')
+        out << (state.range(1) != 0 ? "x" : "")
+            << std::string(static_cast<size_t>(state.range(0)), '[')
             << "\r\n[Timer]\r\nInterval=41\r\n[Rank]\r\nPoint0=99\r\n";
     }
     orv::NullHost host;

@@ -63,7 +63,8 @@ bool HeadersFitTheFile(std::string_view b, std::string* reason) {
     const uint32_t offset = Le(b, 10, 4);
     const uint32_t infoSize = Le(b, 14, 4);
     if (infoSize < 12 || 14 + static_cast<uint64_t>(infoSize) > size) {
-        *reason = "its header (" + std::to_string(infoSize) + " bytes) runs past the end of the file";
+        *reason =
+            "its header (" + std::to_string(infoSize) + " bytes) runs past the end of the file";
         return false;
     }
     if (offset < 14 + infoSize || offset >= size) {
@@ -72,10 +73,10 @@ bool HeadersFitTheFile(std::string_view b, std::string* reason) {
         return false;
     }
     const bool core = infoSize == 12;
-    const int64_t width = core ? static_cast<int16_t>(Le(b, 18, 2))
-                               : static_cast<int32_t>(Le(b, 18, 4));
-    const int64_t height = core ? static_cast<int16_t>(Le(b, 20, 2))
-                                : static_cast<int32_t>(Le(b, 22, 4));
+    const int64_t width =
+        core ? static_cast<int16_t>(Le(b, 18, 2)) : static_cast<int32_t>(Le(b, 18, 4));
+    const int64_t height =
+        core ? static_cast<int16_t>(Le(b, 20, 2)) : static_cast<int32_t>(Le(b, 22, 4));
     const uint32_t bits = Le(b, core ? 24 : 28, 2);
     const uint32_t compression = core || infoSize < 20 ? 0 : Le(b, 30, 4);
     if (width <= 0 || height == 0) {

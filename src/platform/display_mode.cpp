@@ -126,8 +126,8 @@ void WatchGuard(SwitchState& st) {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    st.guardWatch = new QSocketNotifier(st.guardSocket, QSocketNotifier::Read,
-                                        QCoreApplication::instance());
+    st.guardWatch =
+        new QSocketNotifier(st.guardSocket, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(st.guardWatch, &QSocketNotifier::activated, st.guardWatch, [] {
         SwitchState& state = State();
         DropGuard(state);
@@ -177,7 +177,10 @@ bool StartGuard(SwitchState& st, const std::string& displayName) {
     std::string name = "orvalis-display-guard";
     std::string flag = GuardFlag;
     std::string display = displayName;
-    char* argv[] = {name.data(), flag.data(), display.data(), nullptr};
+    // Our id, which the guard checks against the socket's other end: we may be gone by the
+    // time it looks (a crash right after the switch), so its parent alone cannot tell.
+    std::string self = std::to_string(getpid());
+    char* argv[] = {name.data(), flag.data(), display.data(), self.data(), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, "/proc/self/exe", &files, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&files);
@@ -231,8 +234,8 @@ void FirstLook(SwitchState& st, const randr::Session& session, const randr::Mode
 }
 
 // Why fd is not the guard's socket: one end of a connected stream socket whose other end
-// belongs to the process that started us (the game). Empty when it is.
-std::string NotOurSocket(int fd) {
+// belongs to the process that started us (the game, named by its id). Empty when it is.
+std::string NotOurSocket(int fd, const char* gameId) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         return "is not open";
@@ -245,12 +248,17 @@ std::string NotOurSocket(int fd) {
     if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) {
         return "is not a stream socket";
     }
-    ucred peer {};
+    ucred peer{};
     socklen_t peerSize = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.pid <= 0) {
         return "is not a connected socket";
     }
-    if (peer.pid != getppid()) {
+    char* end = nullptr;
+    const long game = gameId != nullptr ? std::strtol(gameId, &end, 10) : 0;
+    // The game is our parent, or has already ended (a crash) and left us to init.
+    const bool parent =
+        game == getppid() || (kill(static_cast<pid_t>(game), 0) != 0 && errno == ESRCH);
+    if (game <= 0 || *end != '\0' || peer.pid != game || !parent) {
         return "is not connected to the process that started the guard";
     }
     return "";
@@ -323,7 +331,7 @@ int RunDisplayGuardIfAsked(int argc, char** argv) {
     }
     // Shown by name in ps and top, not as "exe".
     prctl(PR_SET_NAME, "orvalis-guard", 0, 0, 0);
-    if (const std::string why = NotOurSocket(GuardFd); !why.empty()) {
+    if (const std::string why = NotOurSocket(GuardFd, argc > 3 ? argv[3] : nullptr); !why.empty()) {
         std::fprintf(stderr, "orvalis: %s: descriptor %d %s\n", GuardFlag, GuardFd, why.c_str());
         return 2;
     }

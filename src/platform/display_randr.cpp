@@ -313,9 +313,9 @@ std::optional<Session::Handover> Session::ReadHandover() const {
     Handover h;
     unsigned long long id = 0;
     char tail = 0;
-    if (format != 8 || std::sscanf(text.c_str(), "%d %d %llu %d %d%c", &h.Start.Width,
-                                   &h.Start.Height, &id, &h.ShownWidth, &h.ShownHeight,
-                                   &tail) != 5 ||
+    if (format != 8 ||
+        std::sscanf(text.c_str(), "%d %d %llu %d %d%c", &h.Start.Width, &h.Start.Height, &id,
+                    &h.ShownWidth, &h.ShownHeight, &tail) != 5 ||
         h.Start.Width <= 0 || h.Start.Height <= 0) {
         return std::nullopt;
     }

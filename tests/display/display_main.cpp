@@ -69,9 +69,13 @@ int RunSwitcher(int argc, char** argv) {
         } else if (op == "guard-name") {
             std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
             for (pid_t child; children >> child;) {
-                std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+                // Named once it has started up.
                 std::string name;
-                std::getline(comm, name);
+                for (int i = 0; i < 200 && name != "orvalis-guard"; ++i) {
+                    std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+                    std::getline(comm, name);
+                    usleep(10000);
+                }
                 std::printf("guard %s\n", name.c_str());
             }
         } else if (op == "hold") {

@@ -127,7 +127,8 @@ TEST_F(XorgDummy, AGuardThatDiedIsStartedAgainAtTheNextSwitch) {
 
 TEST_F(XorgDummy, AGuardKilledOnItsOwnIsReplacedAtOnceSoALaterCrashStillRestores) {
     Switcher s(Display(), {"set:640:480", "guard-name", "end-guard", "hold", "guard-name"});
-    for (const char* line : {"set 640 480 1", "guard orvalis-guard", "guards ended: 1", "holding"}) {
+    for (const char* line :
+         {"set 640 480 1", "guard orvalis-guard", "guards ended: 1", "holding"}) {
         ASSERT_EQ(s.ReadLine(), line);
     }
     orvtest::SleepMs(500);  // the program notices, with no switch of its own
@@ -188,6 +189,7 @@ std::pair<int, std::string> RunGuardWith(int fd, bool throughMiddle) {
         return {-1, "no pipe"};
     }
     const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+    const std::string self = std::to_string(::getpid());  // who made the sockets
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], 2);
@@ -204,7 +206,7 @@ std::pair<int, std::string> RunGuardWith(int fd, bool throughMiddle) {
                 ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
             }
         }
-        ::execl(exe.c_str(), exe.c_str(), "--display-restore-guard", ":98", nullptr);
+        ::execl(exe.c_str(), exe.c_str(), "--display-restore-guard", ":98", self.c_str(), nullptr);
         ::_exit(98);
     }
     ::close(out[1]);
@@ -245,8 +247,8 @@ TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
         const auto start = std::chrono::steady_clock::now();
         const auto [status, err] = RunGuardWith(c.fd, c.throughMiddle);
         EXPECT_EQ(status, 2) << c.what;
-        EXPECT_EQ(err, std::string("orvalis: --display-restore-guard: descriptor 3 ") + c.reason +
-                           "\n")
+        EXPECT_EQ(err,
+                  std::string("orvalis: --display-restore-guard: descriptor 3 ") + c.reason + "\n")
             << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     }

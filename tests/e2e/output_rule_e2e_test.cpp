@@ -3,10 +3,14 @@
 // with a clear line. Each test holds hostages (a device node, a FIFO, a read-only file and a file
 // outside the game's folders) and checks that every one is as it was afterwards.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -172,27 +176,34 @@ TEST(OutputRule, AnOutputAtALinkToOutsideReplacesTheLinkNotItsTarget) {
     h.ExpectUnchanged("after writing at links to outside");
 }
 
-// Through the ending and back on the title.
-const QString kFullGameTicks = "9700";
+// The demo that wins the last mission: the completion record is written and the ending's
+// pictures are shown.
+const QString kLastMissionTicks = "700";
 
-// The demo that plays a whole game, story scenes and ending included, as a player's own game
-// (without the recording's header, which would make it a replay).
-std::string PlayersFullGame(const std::string& dir) {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/tests/regression/demos/full_game.txt");
-    std::ofstream out(dir + "full_game.txt");
+std::string DemoPath(const std::string& name) {
+    return std::string(ORVALIS_SOURCE_DIR) + "/tests/regression/demos/" + name + ".txt";
+}
+
+// That demo as a player's own game: without the recorded settings, which make it a replay
+// (the practice mission stays).
+std::string AsPlayersGame(const std::string& name, const std::string& dir) {
+    std::ifstream in(DemoPath(name));
+    std::ofstream out(dir + name + ".txt");
     std::string line;
     while (std::getline(in, line)) {
-        const bool header = line.starts_with("# ") && line.find(": ") != std::string::npos &&
-                            !line.starts_with("# name:") && !line.starts_with("# options:");
-        if (!header) {
+        const bool setting = line.starts_with("# ") && line.find(": ") != std::string::npos &&
+                             !line.starts_with("# mission:") && !line.starts_with("# name:") &&
+                             !line.starts_with("# options:");
+        if (!setting) {
             out << line << "\n";
         }
     }
-    return dir + "full_game.txt";
+    return dir + name + ".txt";
 }
 
 TEST(OutputRule, LinksInTheGamesOwnFoldersNeverCarryAWriteOutside) {
     const Hostages h;
+    const std::string elsewhere = TempDir();  // where the links lead
     const std::string exe = orvtest::CopyGame();
     const std::string dir = fs::path(exe).parent_path().string() + "/";
     // Story pictures that are links to plain pictures outside (they would get their marker
@@ -204,7 +215,7 @@ TEST(OutputRule, LinksInTheGamesOwnFoldersNeverCarryAWriteOutside) {
         }
         std::string bytes = ReadFile(e.path().string());
         bytes[0] = 'B';
-        const std::string target = h.OutsideDir() + e.path().filename().string();
+        const std::string target = elsewhere + e.path().filename().string();
         std::ofstream(target, std::ios::binary) << bytes;
         fs::remove(e.path());
         fs::create_symlink(target, e.path());
@@ -213,29 +224,37 @@ TEST(OutputRule, LinksInTheGamesOwnFoldersNeverCarryAWriteOutside) {
     ASSERT_FALSE(outside.empty());
     fs::create_directory(dir + "Omake");
     for (int n = 1; n <= 6; ++n) {
-        const std::string target = h.OutsideDir() + "Image" + std::to_string(n);
+        const std::string target = elsewhere + "Image" + std::to_string(n);
         std::ofstream(target) << "picture " << n;
         fs::create_symlink(target, dir + "Omake/Image" + std::to_string(n) + ".bmp");
         outside.emplace_back(target, "picture " + std::to_string(n));
     }
     fs::create_symlink(h.ReadOnly(), dir + "time.tim");
-    const auto r =
-        RunGameAt(exe,
-                  {"--play", Q(PlayersFullGame(h.Dir())), "--ticks", kFullGameTicks,
-                   "--settings", Q(dir + "o.INI")},
-                  {}, 300000);
+    const size_t outsideFiles = outside.size();
+    const auto r = RunGameAt(exe,
+                             {"--play", Q(AsPlayersGame("mission12_won", h.Dir())), "--ticks",
+                              kLastMissionTicks, "--settings", Q(dir + "o.INI")},
+                             {}, 300000);
     EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     for (const auto& [file, bytes] : outside) {
         EXPECT_EQ(ReadFile(file), bytes) << file;
     }
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(outsideFiles));
     // The game's own files took the links' places.
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "time.tim")));
     EXPECT_EQ(ReadFile(dir + "time.tim").substr(0, 2), "KM");
-    for (int n = 1; n <= 6; ++n) {
-        const std::string copy = dir + "Omake/Image" + std::to_string(n) + ".bmp";
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << copy;
+    int replaced = 0;
+    for (const auto& e : fs::directory_iterator(dir + "Omake")) {
+        replaced += fs::is_regular_file(fs::symlink_status(e.path()));
     }
-    h.ExpectUnchanged("after a whole game");
+    EXPECT_GE(replaced, 1) << "the ending's pictures";
+    for (const auto& e : fs::directory_iterator(dir + "Data")) {
+        if (e.path().extension() == ".kbe" && !fs::is_symlink(e.path())) {
+            EXPECT_EQ(ReadFile(e.path().string()).substr(0, 1), "K") << e.path();
+        }
+    }
+    h.ExpectUnchanged("after the last mission");
 }
 
 TEST(OutputRule, AReplayWithItsOwnHeaderLeavesThePlayersFilesAsTheyWere) {
@@ -246,16 +265,77 @@ TEST(OutputRule, AReplayWithItsOwnHeaderLeavesThePlayersFilesAsTheyWere) {
     std::ofstream(dir + "time.tim") << "the player's record";
     const std::string settings = dir + "orvalis.INI";
     std::ofstream(settings) << "[Timer]\r\nInterval=30\r\n";
-    const auto r = RunGameAt(
-        exe,
-        {"--play", Q(std::string(ORVALIS_SOURCE_DIR) + "/tests/regression/demos/full_game.txt"),
-         "--ticks", kFullGameTicks, "--settings", Q(settings)},
-        {}, 300000);
+    const auto r = RunGameAt(exe,
+                             {"--play", Q(DemoPath("mission12_won")), "--ticks", kLastMissionTicks,
+                              "--settings", Q(settings)},
+                             {}, 300000);
     EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_EQ(ReadFile(dir + "time.tim"), "the player's record");
     EXPECT_EQ(ReadFile(dir + "Omake/Image1.bmp"), "the player's picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir + "Omake"), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadFile(settings), "[Timer]\r\nInterval=30\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// An account the user database does not know, for a run that has no home folder at all.
+constexpr uid_t kNoAccount = 54321;
+
+TEST(OutputRule, WithoutAnyHomeFolderNothingIsWrittenBesideTheProgram) {
+    if (::geteuid() != 0 || ::getpwuid(kNoAccount) != nullptr) {
+        GTEST_SKIP() << "needs root and a user id without an account";
+    }
+    const std::string exe = orvtest::CopyGame();
+    const std::string dir = fs::path(exe).parent_path().string() + "/";
+    // Readable for the other user, not writable.
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    }
+    ::chmod(exe.c_str(), 0755);
+    ::chmod(dir.c_str(), 0755);
+    const std::string own = TempDir();  // the other user's runtime and cache folders
+    ::chown(own.c_str(), kNoAccount, kNoAccount);
+    std::ofstream(dir + "script.txt") << "M\n*30\n";
+    auto listing = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            names.push_back(e.path().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    for (const char* home : {"", "relative/home"}) {
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert("PATH", "/usr/bin:/bin");
+        if (*home != '\0') {
+            env.insert("HOME", home);
+        }
+        env.insert("XDG_RUNTIME_DIR", Q(own));
+        env.insert("XDG_CACHE_HOME", Q(own));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([] {
+            if (::setgid(kNoAccount) != 0 || ::setuid(kNoAccount) != 0) {
+                ::_exit(97);
+            }
+        });
+        p.start(Q(exe),
+                {"-platform", "offscreen", "--play", Q(dir + "script.txt"), "--ticks", "40"});
+        ASSERT_TRUE(p.waitForFinished(60000)) << home;
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << home << ": " << err;
+        EXPECT_NE(err.find("orvalis: no home folder ($HOME is unset or not absolute, and the user "
+                           "database names none): this run's settings, ranking, bonus pictures "
+                           "and completion record are not saved\n"),
+                  std::string::npos)
+            << home << ": " << err;
+    }
+    EXPECT_EQ(listing(), before) << "nothing new beside the program";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(Timedemo, CtrlCEndsItWithItsLineAndANormalClose) {
     env.insert("SDL_AUDIODRIVER", "dummy");
     p.setProcessEnvironment(env);
     p.start(Q(orvtest::GameExe()), {"-platform", "offscreen", "--settings", Q(dir + "o.INI"),
-                                     "--timedemo", Q(dir + "long.txt")});
+                                    "--timedemo", Q(dir + "long.txt")});
     ASSERT_TRUE(p.waitForStarted());
     EXPECT_FALSE(p.waitForFinished(3000)) << "still playing";
     ::kill(static_cast<pid_t>(p.processId()), SIGINT);
@@ -116,9 +116,8 @@ TEST(Timedemo, CtrlCEndsItWithItsLineAndANormalClose) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    EXPECT_TRUE(QRegularExpression(R"(^\d+ ticks in \d+\.\d ms \(\d+ ticks/s\)$)")
-                    .match(out)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(R"(^\d+ ticks in \d+\.\d ms \(\d+ ticks/s\)$)").match(out).hasMatch())
         << out.toStdString();
     EXPECT_NE(ReadFile(dir + "o.INI").find("[Rank]"), std::string::npos) << "written at the close";
 }

@@ -30,7 +30,7 @@ class GamePathsTest : public ::testing::Test {
     void SetUp() override {
         char tmpl[] = "/tmp/orvalis-paths-XXXXXX";
         root_ = std::string(mkdtemp(tmpl)) + "/";
-        env_ = {root_ + "home", "", ""};
+        env_ = {root_ + "home", "", "", ""};
     }
     void TearDown() override {
         for (const auto& entry : fs::recursive_directory_iterator(root_)) {
@@ -74,7 +74,7 @@ TEST_F(GamePathsTest, AnInstalledGameKeepsThePlayersFilesInTheXdgPlaces) {
     EXPECT_EQ(p.UserDir, root_ + "home/.local/share/orvalis/");
     EXPECT_EQ(p.FirstIniSource, root_ + "usr/share/orvalis/default.INI");
 
-    const plat::UserEnvironment xdg{root_ + "home", root_ + "cfg", root_ + "dat/"};
+    const plat::UserEnvironment xdg{root_ + "home", root_ + "cfg", root_ + "dat/", ""};
     const orv::GamePaths q = orv::ResolvePaths(exe, "", xdg);
     EXPECT_EQ(q.IniPath, root_ + "cfg/orvalis/shooter.INI");
     EXPECT_EQ(q.UserDir, root_ + "dat/orvalis/");
@@ -135,16 +135,22 @@ TEST_F(GamePathsTest, AHomeThatIsUnsetOrRelativeFallsBackToTheAccountsHome) {
         std::string user;
     };
     const Case cases[] = {
-        {"HOME unset", {"", "", "", account}, account + "/.config/orvalis/orvalis.INI",
+        {"HOME unset",
+         {"", "", "", account},
+         account + "/.config/orvalis/orvalis.INI",
          account + "/.local/share/orvalis/"},
-        {"HOME relative", {"home", "", "", account}, account + "/.config/orvalis/orvalis.INI",
+        {"HOME relative",
+         {"home", "", "", account},
+         account + "/.config/orvalis/orvalis.INI",
          account + "/.local/share/orvalis/"},
         {"only the config variable set",
          {"", root_ + "cfg", "", account},
          root_ + "cfg/orvalis/orvalis.INI",
          account + "/.local/share/orvalis/"},
-        {"a relative XDG variable", {root_ + "h", "cfg", "", account},
-         root_ + "h/.config/orvalis/orvalis.INI", root_ + "h/.local/share/orvalis/"},
+        {"a relative XDG variable",
+         {root_ + "h", "cfg", "", account},
+         root_ + "h/.config/orvalis/orvalis.INI",
+         root_ + "h/.local/share/orvalis/"},
     };
     for (const Case& c : cases) {
         const orv::GamePaths p = orv::ResolvePaths(exe, "", c.env);

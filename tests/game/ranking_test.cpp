@@ -268,7 +268,7 @@ TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
     fs::remove_all(dir);
 }
 
-TEST(SaveRanking, AStoredNameWithANulByteIsSavedCleanWithoutAComplaint) {
+TEST(SaveRanking, AStoredNameWithANulByteIsSavedAsShownWithoutAComplaint) {
     char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     FakeHost host;
@@ -277,14 +277,14 @@ TEST(SaveRanking, AStoredNameWithANulByteIsSavedCleanWithoutAComplaint) {
     std::ofstream(game.IniPath, std::ios::binary)
         << std::string("[Rank]\r\nPoint0=90\r\nName0=A\0B\r\n", 27);
     game.LoadRanking();
-    EXPECT_EQ(game.RankNames[0], "AB");
-    game.RankTable[1].Point = 5;  // a change, so the file is written
+    EXPECT_EQ(game.RankNames[0], "A");  // the classic reader ends a value at a NUL
+    game.RankTable[1].Point = 5;        // a change, so the file is written
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(game.WriteSettings());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing is lost";
     std::ifstream in(game.IniPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\r\nName0=AB\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nName0=A\r\n"), std::string::npos) << text;
     fs::remove_all(dir);
 }
 
@@ -304,12 +304,11 @@ TEST(RecordedNames, HeaderNamesAreCleanedLikeTypedOnes) {
     options.builtInSettings = true;
     orv::GameRun run(host, options);
     ASSERT_TRUE(run.Start());
-    EXPECT_EQ(run.game().RankNames,
-              (std::vector<std::string>{"AB", "??C", "CCC", "DDD", "EEE"}));
+    EXPECT_EQ(run.game().RankNames, (std::vector<std::string>{"AB", "??C", "CCC", "DDD", "EEE"}));
     const std::string dump = run.DumpState();
     for (const char c : dump) {
-        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80)
-            << "byte " << int(static_cast<unsigned char>(c));
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x80)) << "byte " << int(byte);
     }
     fs::remove_all(dir);
 }

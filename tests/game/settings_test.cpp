@@ -124,8 +124,8 @@ TEST_F(SettingsTest, LiteAndSkipKeepTheirValueWhenTheKeyIsMissing) {
 struct IntervalCase {
     const char* value;
     int expected;
-    int period;        // how often the timer really fires
-    const char* why;   // what the message says is wrong; nullptr: nothing reported
+    int period;       // how often the timer really fires
+    const char* why;  // what the message says is wrong; nullptr: nothing reported
 };
 
 TEST_F(SettingsTest, TimerInterval) {
@@ -329,11 +329,6 @@ TEST_F(SettingsTest, WrittenFileReadsBackTheSame) {
 }
 
 TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheOldFile) {
-    if (geteuid() == 0) {
-        // Root writes into read-only folders; a name that leaves no room for the temporary
-        // file's suffix fails the same way.
-        game_.IniPath = root_ + std::string(246, 'x') + ".INI";
-    }
     const std::string old = "[Timer]\nInterval=61\n[Rank]\nName0=OLD\n";
     WriteIni(old);
     ReadAll();
@@ -348,10 +343,10 @@ TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheOldFile) {
     const std::string& err = host_.warnings[0];
     EXPECT_EQ(ReadIni(), old);
     EXPECT_NE(err.find("cannot write"), std::string::npos);
-    // With the system's reason.
-    EXPECT_TRUE(err.find("Permission denied") != std::string::npos ||
-                err.find("File name too long") != std::string::npos)
-        << err;
+    // The folder is what refused, also for root, and the message says so.
+    std::string folder = root_;
+    folder.pop_back();
+    EXPECT_NE(err.find("(folder " + folder + " is read-only)"), std::string::npos) << err;
 }
 
 TEST_F(SettingsTest, StartUpReadsTheFileBesideTheExecutable) {

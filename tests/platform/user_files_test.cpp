@@ -19,14 +19,19 @@ TEST(UserFiles, XdgPlacesAndTheirFallbacks) {
         const char* data;
     };
     const Case cases[] = {
-        {{"/home/p", "/cfg", "/dat/"}, "/cfg/", "/dat/"},
-        {{"/home/p", "", ""}, "/home/p/.config/", "/home/p/.local/share/"},
-        {{"/home/p/", "", ""}, "/home/p/.config/", "/home/p/.local/share/"},
+        {{"/home/p", "/cfg", "/dat/", ""}, "/cfg/", "/dat/"},
+        {{"/home/p", "", "", ""}, "/home/p/.config/", "/home/p/.local/share/"},
+        {{"/home/p/", "", "", ""}, "/home/p/.config/", "/home/p/.local/share/"},
         // A relative path is no base directory at all.
-        {{"/home/p", "cfg", "dat"}, "/home/p/.config/", "/home/p/.local/share/"},
-        {{"", "/cfg", ""}, "/cfg/", ""},
-        {{"", "", ""}, "", ""},
-        {{"relative", "", ""}, "", ""},
+        {{"/home/p", "cfg", "dat", ""}, "/home/p/.config/", "/home/p/.local/share/"},
+        {{"", "/cfg", "", ""}, "/cfg/", ""},
+        {{"", "", "", ""}, "", ""},
+        {{"relative", "", "", ""}, "", ""},
+        // $HOME unset or relative: the account's home; $HOME itself still comes first.
+        {{"", "", "", "/acct"}, "/acct/.config/", "/acct/.local/share/"},
+        {{"relative", "/cfg", "", "/acct"}, "/cfg/", "/acct/.local/share/"},
+        {{"/home/p", "", "", "/acct"}, "/home/p/.config/", "/home/p/.local/share/"},
+        {{"", "", "", "relative"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.home + " | " + c.env.xdgConfigHome + " | " + c.env.xdgDataHome);
@@ -49,8 +54,8 @@ TEST(UserFiles, FoldersAreMadePrivateAndOnlyWhereMissing) {
     WriteBytes(dir.File("file"), "x");
     // The message names the folder that could not be made and what really stands in the way.
     EXPECT_FALSE(plat::MakeFolders(dir.File("file/sub"), &error));
-    EXPECT_EQ(error, "cannot create folder " + dir.File("file") +
-                         ": a file of that name is in the way");
+    EXPECT_EQ(error,
+              "cannot create folder " + dir.File("file") + ": a file of that name is in the way");
     EXPECT_FALSE(plat::MakeFolders(dir.File("file"), &error));
     std::filesystem::create_symlink("gone", dir.File("dangling"));  // a ~/.config to nowhere
     EXPECT_FALSE(plat::MakeFolders(dir.File("dangling/orvalis"), &error));
