@@ -279,9 +279,9 @@ TEST(SaveRanking, AStoredNameWithANulByteIsSavedAsShownWithoutAComplaint) {
     game.LoadRanking();
     EXPECT_EQ(game.RankNames[0], "A");  // the classic reader ends a value at a NUL
     game.RankTable[1].Point = 5;        // a change, so the file is written
-    ::testing::internal::CaptureStderr();
+    host.warnings.clear();
     EXPECT_TRUE(game.WriteSettings());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing is lost";
+    EXPECT_TRUE(host.warnings.empty()) << "nothing is lost: " << host.warnings[0];
     std::ifstream in(game.IniPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\r\nName0=A\r\n"), std::string::npos) << text;

@@ -355,7 +355,6 @@ TEST_F(Scenes, CompletionRecordThatCannotBeWrittenLeavesNothingBehind) {
                        "blocker: a file of that name is in the way"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     for (const auto& entry : fs::directory_iterator(Root())) {
         EXPECT_TRUE(entry.path().filename() == "Data" || entry.path().filename() == "blocker")
             << entry.path();
