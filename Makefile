@@ -11,7 +11,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 # last line: installing and packaging, and the tests that check the installed files and the
 # package (lintian; git dates the package by the last commit).
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
-        libx11-dev libxrandr-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
+        libx11-dev libxrandr-dev libxtst-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
         libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
         dpkg-dev file desktop-file-utils appstream util-linux lintian git
 

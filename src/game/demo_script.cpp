@@ -42,6 +42,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
     DemoScript script;
     size_t lineNo = 0;
     bool seenTick = false;
+    std::vector<Release> during;  // for the next answer
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = std::string(name) + ":" + std::to_string(lineNo) + ": " + why;
@@ -75,6 +76,8 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                     rest.remove_prefix(1);
                 }
                 script.names_.emplace_back(rest);
+                script.namesDuring_.push_back(std::move(during));
+                during.clear();
                 continue;
             }
             if (plat::Trim(body).empty() && commentKey(OptionsKey)) {
@@ -84,6 +87,22 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                     return fail("bad options answer");
                 }
                 script.options_.push_back(*answer);
+                script.optionsDuring_.push_back(std::move(during));
+                during.clear();
+                continue;
+            }
+            if (plat::Trim(body).empty() && comment.starts_with("during:")) {
+                std::istringstream words{std::string(comment.substr(7))};
+                std::string word;
+                while (words >> word) {
+                    const auto* event =
+                        std::find_if(std::begin(ReleaseNames), std::end(ReleaseNames),
+                                     [&word](const ReleaseName& r) { return word == r.name; });
+                    if (event == std::end(ReleaseNames)) {
+                        return fail("unknown event " + QuoteWord(word));
+                    }
+                    during.push_back(event->bit);
+                }
                 continue;
             }
             if (!seenTick) {
@@ -141,18 +160,36 @@ std::optional<DemoScript> DemoScript::Load(const std::string& path, std::string*
     return Parse(file.bytes, path, error);
 }
 
-std::optional<std::string> DemoScript::NextName() {
+std::optional<std::string> DemoScript::NextName(std::vector<Release>* during) {
     if (nextName_ >= names_.size()) {
         return std::nullopt;
+    }
+    if (during) {
+        *during = namesDuring_[nextName_];
     }
     return names_[nextName_++];
 }
 
-std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer() {
+std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer(std::vector<Release>* during) {
     if (nextOptions_ >= options_.size()) {
         return std::nullopt;
     }
+    if (during) {
+        *during = optionsDuring_[nextOptions_];
+    }
     return options_[nextOptions_++];
+}
+
+std::string FormatDialogEvents(const std::vector<Release>& events) {
+    std::string out;
+    for (const Release event : events) {
+        for (const ReleaseName& r : ReleaseNames) {
+            if (r.bit == event) {
+                out += (out.empty() ? "" : " ") + std::string(r.name);
+            }
+        }
+    }
+    return out;
 }
 
 TickInput DemoScript::Next() {

@@ -11,6 +11,9 @@
 //                                               names are handed out in order (TEXT kept as is)
 //   # options: cancel | wait=N sound=B ...      how the options dialog was closed, anywhere; the
 //                                               answers are handed out in order like the names
+//   # during: P Minimize                        events that came while the dialog of the next
+//                                               name or options answer was open; delivered in
+//                                               this order just before that answer
 //   (empty line)                                a tick with nothing held
 // After the script ends, ticks go on with nothing held.
 
@@ -89,17 +92,20 @@ class DemoScript {
     const std::vector<ScriptLine>& Lines() const { return lines_; }
     // Comment lines of the form "# key: value" before the first tick, for recorded settings.
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
-    // The next recorded pilot name, in script order; nullopt when all are used.
-    std::optional<std::string> NextName();
+    // The next recorded pilot name, in script order; nullopt when all are used. during gets
+    // the events recorded while its dialog was open.
+    std::optional<std::string> NextName(std::vector<Release>* during = nullptr);
     // The next recorded options answer, in script order; nullopt when all are used.
-    std::optional<OptionsAnswer> NextOptionsAnswer();
+    std::optional<OptionsAnswer> NextOptionsAnswer(std::vector<Release>* during = nullptr);
 
   private:
     std::vector<ScriptLine> lines_;
     std::vector<std::pair<std::string, std::string>> headers_;
     std::vector<std::string> names_;
+    std::vector<std::vector<Release>> namesDuring_;
     size_t nextName_ = 0;
     std::vector<OptionsAnswer> options_;
+    std::vector<std::vector<Release>> optionsDuring_;
     size_t nextOptions_ = 0;
     size_t line_ = 0;
     uint32_t used_ = 0;
@@ -107,6 +113,8 @@ class DemoScript {
 
 // One script line for an input, without the newline ("Left M", "P Up", "").
 std::string FormatTickInput(const TickInput& input);
+// The events of a "# during:" line, without the newline ("P Minimize").
+std::string FormatDialogEvents(const std::vector<Release>& events);
 
 // The layout of a recording, written into its header ("# format: 1"). A recording of another
 // format cannot be read.

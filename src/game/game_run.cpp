@@ -205,12 +205,17 @@ bool GameRun::Answers::AskQuit() {
 
 std::string GameRun::Answers::AskPilotName(const std::string& caption) {
     std::string name;
-    if (const auto scripted = run_.driver_.NextScriptedName(); scripted && !scripted->empty()) {
+    std::vector<Release> during;
+    if (const auto scripted = run_.driver_.NextScriptedName(&during);
+        scripted && !scripted->empty()) {
+        run_.driver_.DeliverDuring(during);
         name = *scripted;
     } else if (!run_.Watched()) {
         name = DefaultPilotName;  // nobody is there to type, and the recording has no name left
     } else {
+        run_.driver_.BeginDialog();
         name = outer_.AskPilotName(caption);
+        run_.driver_.EndDialog();
     }
     if (!name.empty()) {
         run_.driver_.RecordName(name);
@@ -222,13 +227,17 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
     OptionsAnswer answer;
     if (!run_.TakesLiveInput()) {
         // A script brings its answers; without one the dialog counts as cancelled.
-        if (const auto scripted = run_.driver_.NextScriptedOptions()) {
+        std::vector<Release> during;
+        if (const auto scripted = run_.driver_.NextScriptedOptions(&during)) {
+            run_.driver_.DeliverDuring(during);
             answer = *scripted;
             answer.state.sceneSkipEnabled = state.sceneSkipEnabled;
         }
     } else {
         answer.state = state;
+        run_.driver_.BeginDialog();
         answer.ok = outer_.ShowOptionsDialog(answer.state);
+        run_.driver_.EndDialog();
     }
     if (answer.ok) {
         state = answer.state;

@@ -26,13 +26,36 @@ void TickDriver::StartRecording(std::ostream& out,
 }
 
 void TickDriver::LiveRelease(int virtualKey) {
-    pendingReleases_ |= ReleaseBit(virtualKey);
-    game_.FormKeyUp(virtualKey);
+    if (const uint8_t bit = ReleaseBit(virtualKey)) {
+        Accept(static_cast<Release>(bit));
+    } else {
+        game_.FormKeyUp(virtualKey);
+    }
 }
 
 void TickDriver::LiveEvent(Release event) {
-    pendingReleases_ |= event;
-    DeliverOne(event);
+    Accept(event);
+}
+
+void TickDriver::Accept(Release event) {
+    if (dialogDepth_ > 0) {
+        during_.push_back(event);
+        DeliverOne(event);
+        return;
+    }
+    // The release bits count up in delivery order: pending below this one means it comes last.
+    if (deferred_.empty() && pendingReleases_ < event) {
+        pendingReleases_ |= event;
+        DeliverOne(event);
+        return;
+    }
+    deferred_.push_back(event);
+}
+
+void TickDriver::DeliverDuring(const std::vector<Release>& events) {
+    for (const Release event : events) {
+        DeliverOne(event);
+    }
 }
 
 void TickDriver::DeliverOne(Release event) {
@@ -84,6 +107,14 @@ void TickDriver::Tick(plat::KeySource& liveKeys) {
     if (out_) {
         Record(in);
     }
+    // What had to wait now goes before the next tick, as far as the order allows.
+    size_t taken = 0;
+    while (taken < deferred_.size() && pendingReleases_ < deferred_[taken]) {
+        const Release event = deferred_[taken++];
+        pendingReleases_ |= event;
+        DeliverOne(event);
+    }
+    deferred_.erase(deferred_.begin(), deferred_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void TickDriver::Record(const TickInput& in) {
@@ -122,25 +153,33 @@ void TickDriver::RecordComment(const std::string& line) {
 }
 
 void TickDriver::RecordName(const std::string& name) {
+    if (!during_.empty()) {
+        RecordComment("# during: " + FormatDialogEvents(during_) + "\n");
+        during_.clear();
+    }
     RecordComment(NameLine(name));
 }
 
 void TickDriver::RecordOptions(const OptionsAnswer& answer) {
+    if (!during_.empty()) {
+        RecordComment("# during: " + FormatDialogEvents(during_) + "\n");
+        during_.clear();
+    }
     RecordComment(OptionsLine(answer));
 }
 
-std::optional<OptionsAnswer> TickDriver::NextScriptedOptions() {
+std::optional<OptionsAnswer> TickDriver::NextScriptedOptions(std::vector<Release>* during) {
     if (!script_) {
         return std::nullopt;
     }
-    return script_->NextOptionsAnswer();
+    return script_->NextOptionsAnswer(during);
 }
 
-std::optional<std::string> TickDriver::NextScriptedName() {
+std::optional<std::string> TickDriver::NextScriptedName(std::vector<Release>* during) {
     if (!script_) {
         return std::nullopt;
     }
-    return script_->NextName();
+    return script_->NextName(during);
 }
 
 }  // namespace orv

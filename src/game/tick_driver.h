@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/demo_script.h"
 #include "game/game.h"
@@ -24,10 +25,18 @@ class TickDriver {
     void StartRecording(std::ostream& out,
                         const std::vector<std::pair<std::string, std::string>>& headers);
 
-    // A key released on the keyboard: handled at once and recorded with the next tick.
+    // A key released on the keyboard: handled at once and recorded with the next tick. A replay
+    // delivers a tick's events in one fixed order, one of each: an event that would break that
+    // order (or come twice) waits until the tick has run and counts for the one after.
     void LiveRelease(int virtualKey);
     // The menu's give-up or the window minimised: the same, for the other recorded events.
     void LiveEvent(Release event);
+    // A dialog a person answers is open, inside a tick or between two: events meanwhile are
+    // handled at once and recorded with the dialog's answer, where a replay delivers them.
+    void BeginDialog() { ++dialogDepth_; }
+    void EndDialog() { --dialogDepth_; }
+    // A replayed answer's events, as they came while its dialog was open.
+    void DeliverDuring(const std::vector<Release>& events);
     // One tick. Without a script the keys come from liveKeys.
     void Tick(plat::KeySource& liveKeys);
     // Writes what the recorder still holds.
@@ -36,10 +45,10 @@ class TickDriver {
     // the name dialog the same way.
     void RecordName(const std::string& name);
     // The script's next recorded name, if it has one left.
-    std::optional<std::string> NextScriptedName();
+    std::optional<std::string> NextScriptedName(std::vector<Release>* during = nullptr);
     // How the options dialog was closed during this tick, recorded like a name.
     void RecordOptions(const OptionsAnswer& answer);
-    std::optional<OptionsAnswer> NextScriptedOptions();
+    std::optional<OptionsAnswer> NextScriptedOptions(std::vector<Release>* during = nullptr);
     uint64_t Ticks() const { return ticks_; }
 
   private:
@@ -57,6 +66,7 @@ class TickDriver {
         }
     };
 
+    void Accept(Release event);
     void Deliver(uint8_t releases);
     void DeliverOne(Release event);
     void RecordComment(const std::string& line);  // a whole comment line, see NameLine
@@ -67,6 +77,9 @@ class TickDriver {
     FixedKeys scriptKeys_;
     RecordingKeys recordingKeys_;
     uint8_t pendingReleases_ = 0;
+    std::vector<Release> deferred_;  // to be handled after the next tick, in this order
+    std::vector<Release> during_;    // came while a dialog was open, for its answer
+    int dialogDepth_ = 0;
     std::ostream* out_ = nullptr;
     std::optional<TickInput> lastLine_;
     uint32_t lastCount_ = 0;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,7 @@ TForm1::TForm1(Options options, const std::string& exePath)
                return run;
            }()),
       game_(run_.game()) {
+    dialogGuard_.Install();
     setWindowTitle("Orvalis");
     // Common window managers (openbox, KWin, Mutter) offer maximise only to a window they may
     // resize, so the frame may be resized: FormResize puts a normal window back to its size.
@@ -170,7 +172,8 @@ void TForm1::BuildMenu() {
 
 void TForm1::SyncMenu() {
     Pause1->setEnabled(game_.Menu.PauseEnabled);
-    Pause1->setChecked(game_.Menu.PauseChecked);
+    // The state itself, whichever way the battle was paused or set running again.
+    Pause1->setChecked(game_.GameState == orv::StatePaused);
     GameOver1->setEnabled(game_.Menu.GameOverEnabled);
 }
 
@@ -407,8 +410,10 @@ void TForm1::ShowError(const std::string& message) {
     Warn(message);
     // The program is being ended and must not wait for a box.
     if (!terminating_) {
-        QMessageBox::critical(form2_ ? static_cast<QWidget*>(form2_.get()) : this, "Orvalis",
-                              QString::fromStdString(message));
+        QMessageBox box(QMessageBox::Critical, "Orvalis", QString::fromStdString(message),
+                        QMessageBox::Ok, form2_ ? static_cast<QWidget*>(form2_.get()) : this,
+                        DialogFlags);
+        box.exec();
     }
 }
 
@@ -421,7 +426,7 @@ bool TForm1::AskQuit() {
         return true;
     }
     QMessageBox box(QMessageBox::Question, "アプリケーションの終了", "終了しますか？",
-                    QMessageBox::Yes | QMessageBox::No, this);
+                    QMessageBox::Yes | QMessageBox::No, this, DialogFlags);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -446,8 +451,8 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
     if (terminating_) {
         return false;
     }
-    if (!form4_) {
-        form4_ = std::make_unique<TForm4>();
+    if (form4_ == nullptr) {
+        form4_ = new TForm4(this);  // a child: a dialog of this window, for the window manager too
     }
     return form4_->Execute(state);
 }
@@ -603,9 +608,18 @@ void TForm1::ShowProblemsOnceUp() {
 
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (isMinimized()) {
             run_.LiveEvent(orv::ReleaseMinimize);
             Present(false);
+        } else if (change->oldState() & Qt::WindowMinimized) {
+            // A dialog the game waits on comes back with the window, never left behind hidden.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal != this) {
+                modal->showNormal();
+                modal->raise();
+                modal->activateWindow();
+            }
         }
         FormResize();
     }

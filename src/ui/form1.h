@@ -17,6 +17,7 @@
 #include "platform/key_latch.h"
 #include "platform/present.h"
 #include "platform/sound.h"
+#include "ui/dialog_guard.h"
 #include "ui/options.h"
 
 class QLabel;
@@ -121,12 +122,13 @@ class TForm1 : public QWidget, public orv::Host {
     std::unique_ptr<plat::Gamepad> pad_;  // only when a person plays
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
-    TForm3* form3_ = nullptr;        // the name dialog, a child made at its first use
-    std::unique_ptr<TForm4> form4_;  // the options dialog, kept between openings
-    QWidget* panelHost_ = nullptr;   // holds the panels, never shown: they are painted
-    QImage picture_;                 // the game picture with the panels
-    QImage presented_;               // the picture as shown, in device pixels
-    QSize sizeAskedFrom_;            // the size the window had when it was last put back
+    TForm3* form3_ = nullptr;       // the name dialog, a child made at its first use
+    TForm4* form4_ = nullptr;       // the options dialog, a child kept between openings
+    DialogGuard dialogGuard_;       // centres every dialog and keeps held keys out of it
+    QWidget* panelHost_ = nullptr;  // holds the panels, never shown: they are painted
+    QImage picture_;                // the game picture with the panels
+    QImage presented_;              // the picture as shown, in device pixels
+    QSize sizeAskedFrom_;           // the size the window had when it was last put back
     QTimer normalSizeTimer_;
     std::chrono::steady_clock::time_point holdUntil_{};  // end of the latest HoldPicture
     // The clock starts once the window is on the screen, when someone watches.

@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QValidator>
 
+#include "ui/dialog_guard.h"
 #include "ui/fonts.h"
 
 namespace orvui {
@@ -34,9 +36,7 @@ class NameValidator : public QValidator {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TForm3::TForm3(QWidget* parent) : QDialog(parent, DialogFlags) {
     setObjectName("Form3");
     setWindowTitle("NameEntry");
     setFont(UiFont(12));
@@ -71,6 +71,15 @@ TForm3::TForm3(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
+void TForm3::keyPressEvent(QKeyEvent* e) {
+    // There is no cancel button: Escape does nothing here.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TForm3::Edit1Change() {
     // Stays enabled even when the text is deleted again.
     Button1->setEnabled(true);
@@ -89,9 +98,6 @@ void TForm3::Prepare(const std::string& caption) {
 std::string TForm3::AskName(const std::string& caption) {
     if (!reasking_) {
         Prepare(caption);
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     }
     Edit1->setFocus();
     if (QInputMethod* im = QGuiApplication::inputMethod()) {

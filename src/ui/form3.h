@@ -26,6 +26,9 @@ class TForm3 : public QDialog {
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     void Edit1Change();
     void Button1Click();

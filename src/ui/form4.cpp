@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "game/settings_table.h"
+#include "ui/dialog_guard.h"
 #include "ui/fonts.h"
 
 namespace orvui {
@@ -51,7 +52,8 @@ const std::array<const char*, 16> TForm4::KeyLines = {
     "     マウス右クリックでポップアップメニューが出ます。",
 };
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+// A dialog border with a close box only.
+TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     setWindowTitle("Option");
     setFont(UiFont(12));
     setFixedSize(387, 285);
@@ -118,10 +120,6 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
         lines << QString::fromUtf8(line);
     }
     Memo1->setPlainText(lines.join('\n'));
-
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
 }
 
 int TForm4::WaitItem() const {

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);  // takes Qt's own options such as -platform
+    // No display name: Qt would append it to every window's caption ("Option — Orvalis").
     QApplication::setApplicationName("Orvalis");
-    QApplication::setApplicationDisplayName("Orvalis");
     orvui::InstallAppIdentity();
 
     std::vector<std::string> args;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/fake_host.h"
@@ -323,6 +324,137 @@ TEST(GameRun, LosingTheFocusPausesABattleAsTheKeyP) {
     std::stringstream recording;
     recording << in.rdbuf();
     EXPECT_NE(recording.str().find("\nP\n"), std::string::npos) << recording.str();
+    fs::remove_all(dir);
+}
+
+// A person whose window loses the focus or is minimised while a dialog is up: the run hears of it
+// inside the dialog, as the window tells it.
+class Fidgety : public FakeHost {
+  public:
+    std::function<void()> whileAsked;
+    std::string AskPilotName(const std::string& caption) override {
+        if (whileAsked) {
+            whileAsked();
+        }
+        return FakeHost::AskPilotName(caption);
+    }
+    bool ShowOptionsDialog(orv::OptionsDialogState& state) override {
+        if (whileAsked) {
+            whileAsked();
+        }
+        return FakeHost::ShowOptionsDialog(state);
+    }
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Plays a recording where nobody answers anything, with the same score put in at the same tick
+// as the live game had it, and gives its end state.
+std::string Replayed(const std::string& path, int scoreTick) {
+    FakeHost nobody;
+    orv::GameRun replay(nobody, Options(path));
+    EXPECT_TRUE(replay.Start());
+    orv::FixedKeys none;
+    for (uint64_t t = 0; t < replay.ScriptTicks(); ++t) {
+        if (static_cast<int>(t) == scoreTick) {
+            replay.game().s.Score = 900;
+        }
+        replay.Tick(none);
+    }
+    EXPECT_EQ(nobody.captions.size(), 0u);
+    EXPECT_EQ(nobody.optionsShown, 0);
+    return replay.DumpState();
+}
+
+// The focus lost while the name dialog is up, inside the tick of the continue that opened it:
+// the pause it causes is filed with the dialog's answer, so the replay pauses at the same moment
+// and ends in the same state. (It used to be filed under the next tick.)
+TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
+    const std::string dir = TempFolder();
+    std::string live;
+    {
+        Fidgety person;
+        person.names = {"ACE"};
+        orv::RunOptions options = Options("", dir + "r.txt");
+        options.mission = 2;
+        orv::GameRun run(person, options);
+        person.whileAsked = [&] {
+            if (run.game().PausesOnFocusLoss()) {
+                run.LiveRelease(orv::VkP);  // what the window does on a focus loss
+            }
+        };
+        ASSERT_TRUE(run.Start());
+        orv::FixedKeys none;
+        orv::FixedKeys fire(orv::KeyBits{1} << static_cast<int>(plat::Key::M));
+        for (int t = 0; t < 1500 && person.captions.empty(); ++t) {
+            if (t == 5) {
+                run.game().s.Score = 900;  // enough for the ranking
+            }
+            if (t == 20) {
+                run.LiveEvent(orv::ReleaseGameOver);
+            }
+            run.Tick(t < 40 ? none : fire);
+        }
+        ASSERT_EQ(person.captions.size(), 1u) << "the name dialog never opened";
+        for (int t = 0; t < 30; ++t) {
+            run.Tick(none);
+        }
+        run.Close();
+        live = run.DumpState();
+    }
+    const std::string recording = ReadAll(dir + "r.txt");
+    EXPECT_NE(recording.find("# during: P\n# name: ACE\n"), std::string::npos) << recording;
+    EXPECT_EQ(Replayed(dir + "r.txt", 5), live);
+    fs::remove_all(dir);
+}
+
+// Between two ticks, events that a replay would deliver in another order (or once instead of
+// twice) wait for the next tick; inside the options dialog they keep the order they came in.
+TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
+    const std::string dir = TempFolder();
+    std::string live;
+    {
+        Fidgety person;
+        orv::RunOptions options = Options("", dir + "r.txt");
+        options.mission = 3;
+        orv::GameRun run(person, options);
+        person.whileAsked = [&] {
+            run.LiveEvent(orv::ReleaseMinimize);
+            run.LiveRelease(orv::VkP);
+        };
+        ASSERT_TRUE(run.Start());
+        orv::FixedKeys none;
+        for (int t = 0; t < 120; ++t) {
+            if (t == 30) {
+                run.LiveEvent(orv::ReleaseMinimize);  // pauses
+                run.LiveRelease(orv::VkP);            // and on again, in this order
+            }
+            if (t == 50) {
+                run.LiveRelease(orv::VkP);
+                run.LiveRelease(orv::VkP);  // twice before a tick: paused and on again
+            }
+            if (t == 70) {
+                run.LiveRelease(orv::VkO);  // the dialog: minimised, then P
+            }
+            run.Tick(none);
+            if (t == 31 || t == 52) {
+                EXPECT_EQ(run.game().GameState, orv::StateBattle) << "tick " << t;
+            }
+        }
+        EXPECT_EQ(person.optionsShown, 1);
+        EXPECT_EQ(run.game().GameState, orv::StateBattle);
+        run.Close();
+        live = run.DumpState();
+    }
+    EXPECT_NE(ReadAll(dir + "r.txt").find("# during: Minimize P\n# options: cancel"),
+              std::string::npos)
+        << ReadAll(dir + "r.txt");
+    EXPECT_EQ(Replayed(dir + "r.txt", -1), live);
     fs::remove_all(dir);
 }
 

@@ -94,6 +94,7 @@ TEST_F(Form1Test, MenuItemsFollowTheGame) {
     sync();
     EXPECT_EQ(form->GameObject().GameState, orv::StatePaused);
     EXPECT_TRUE(form->Pause1->isChecked());
+    Tick();  // a second P before the next tick would count only after it
     form->Pause1->trigger();
     sync();
     EXPECT_EQ(form->GameObject().GameState, orv::StateBattle);
@@ -145,6 +146,7 @@ TEST_F(Form1Test, KeypadKeysCountWithNumLockOnOrOff) {
 TEST_F(Form1Test, DeleteTogglesTheMouseCursor) {
     QTest::keyClick(form.get(), Qt::Key_Delete);
     EXPECT_EQ(form->cursor().shape(), Qt::BlankCursor);
+    Tick();
     QTest::keyClick(form.get(), Qt::Key_Delete);
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
 }

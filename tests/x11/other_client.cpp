@@ -1,7 +1,9 @@
 #include "x11/other_client.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace orvtest {
 
@@ -53,6 +55,85 @@ std::set<int> WindowIconSizes(const std::string& display, unsigned long window) 
     }
     XCloseDisplay(d);
     return sizes;
+}
+
+std::string WindowNetName(const std::string& display, unsigned long window) {
+    std::string name;
+    Display* d = XOpenDisplay(display.c_str());
+    if (d == nullptr) {
+        return name;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        name.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    XCloseDisplay(d);
+    return name;
+}
+
+FakeKeyboard::FakeKeyboard(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (d != nullptr && !XTestQueryExtension(d, &event, &error, &major, &minor)) {
+        XCloseDisplay(d);
+        d = nullptr;
+    }
+    display_ = d;
+    if (d != nullptr) {
+        XAutoRepeatOn(d);
+        XkbSetAutoRepeatRate(d, XkbUseCoreKbd, 300, 30);
+        XSync(d, False);
+    }
+}
+
+FakeKeyboard::~FakeKeyboard() {
+    if (auto* d = static_cast<Display*>(display_)) {
+        for (const unsigned code : held_) {
+            XTestFakeKeyEvent(d, code, False, CurrentTime);
+        }
+        XSync(d, False);
+        XCloseDisplay(d);
+    }
+}
+
+namespace {
+unsigned KeyCodeOf(Display* d, const std::string& keysym) {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+}
+}  // namespace
+
+void FakeKeyboard::Press(const std::string& keysym) {
+    auto* d = static_cast<Display*>(display_);
+    const unsigned code = d ? KeyCodeOf(d, keysym) : 0;
+    if (code != 0) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XSync(d, False);
+        held_.insert(code);
+    }
+}
+
+void FakeKeyboard::Release(const std::string& keysym) {
+    auto* d = static_cast<Display*>(display_);
+    const unsigned code = d ? KeyCodeOf(d, keysym) : 0;
+    if (code != 0) {
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XSync(d, False);
+        held_.erase(code);
+    }
+}
+
+void FakeKeyboard::Tap(const std::string& keysym) {
+    Press(keysym);
+    Release(keysym);
 }
 
 }  // namespace orvtest

@@ -1,0 +1,262 @@
+// Dialogs with a person at a real keyboard (XTEST on the shared Xvfb with openbox): a key held
+// when a dialog opens neither answers it nor opens it again; each window carries its designed
+// caption, and no dialog offers maximise. (openbox 3.6 keeps minimise on every dialog whatever
+// the dialog asks for; it then minimises the whole window family, and restoring the game's
+// window brings the dialog back.)
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/x_server.h"
+#include "ui/fonts.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "x11/other_client.h"
+#include "x11/screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+bool WaitWithEvents(F ready, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (ready()) {
+            return true;
+        }
+        QTest::qWait(20);
+    }
+    return ready();
+}
+
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Every opening and closing of a dialog, by caption, with the window the server knows it by.
+class DialogLog : public QObject {
+  public:
+    DialogLog() { qApp->installEventFilter(this); }
+    ~DialogLog() override { qApp->removeEventFilter(this); }
+    struct Entry {
+        int shows = 0;
+        int hides = 0;
+        unsigned long window = 0;
+        Clock::time_point lastHide{};
+    };
+    Entry Of(const std::string& caption) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return entries_[caption];
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Entry& entry = entries_[dialog->windowTitle().toStdString()];
+            if (e->type() == QEvent::Show) {
+                ++entry.shows;
+                entry.window = static_cast<unsigned long>(dialog->winId());
+            } else {
+                ++entry.hides;
+                entry.lastHide = Clock::now();
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// What the window manager says of a window while it is up (read from another thread).
+struct Seen {
+    std::string caption;
+    std::vector<std::string> actions;
+};
+Seen Look(unsigned long window) {
+    const std::string& display = orvtest::TestDisplay();
+    Seen seen;
+    orvtest::WaitFor([&] {
+        seen.actions = orvtest::AllowedActions(display, window);
+        return !seen.actions.empty();
+    });
+    seen.caption = orvtest::WindowNetName(display, window);
+    return seen;
+}
+
+// A game a person plays, in the window on the shared server, with the focus.
+class LiveGame {
+  public:
+    explicit LiveGame(int mission) {
+        char tmpl[] = "/tmp/orvalis-dialogs-XXXXXX";
+        dir_ = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
+        orvui::Options options;
+        options.run.mission = mission;
+        options.run.settingsPath = dir_ + "orvalis.INI";
+        form_ =
+            std::make_unique<orvui::TForm1>(options, std::string(ORVALIS_BINARY_DIR) + "/orvalis");
+        form_->SetDisplayMode = [](int32_t, int32_t) { return true; };
+        EXPECT_TRUE(form_->Create());
+        form_->show();
+        const std::string& display = orvtest::TestDisplay();
+        EXPECT_TRUE(WaitWithEvents([&] {
+            window_ = orvtest::FindClientWindow(display, getpid(), "Orvalis");
+            return window_ != 0;
+        })) << "the window manager never managed the game's window";
+        Activate();
+    }
+    // The splash may have had the focus a moment ago: the keys must go to the game's window.
+    void Activate() {
+        EXPECT_TRUE(WaitWithEvents([&] {
+            orvtest::RequestActivate(orvtest::TestDisplay(), window_);
+            return form_->isActiveWindow();
+        })) << "the game's window never got the focus";
+    }
+    ~LiveGame() {
+        form_->Terminate();
+        WaitWithEvents([&] { return !form_->isVisible(); });
+        form_.reset();
+        std::system(("rm -rf " + dir_).c_str());
+    }
+    orvui::TForm1& Form() { return *form_; }
+    unsigned long Window() const { return window_; }
+
+  private:
+    std::string dir_;
+    std::unique_ptr<orvui::TForm1> form_;
+    unsigned long window_ = 0;
+};
+
+TEST(DialogsOnScreen, ReturnHeldOnTheTitlesOptionOpensTheOptionsDialogOnceAndItStays) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    DialogLog log;
+    LiveGame game(0);
+    ASSERT_TRUE(WaitWithEvents([&] { return game.Form().Run().Ticks() >= 80; }, 10000));
+    game.Activate();
+    EXPECT_EQ(orvtest::WindowNetName(orvtest::TestDisplay(), game.Window()), "Orvalis");
+    keyboard.Press("Right");  // the cursor to Option (held, it would go round)
+    EXPECT_TRUE(WaitWithEvents([&] { return game.Form().GameObject().s.MenuChoice == 2; }));
+    keyboard.Release("Right");
+    QTest::qWait(100);
+
+    std::atomic<bool> done{false};
+    Clock::time_point escapeAt{};
+    Seen seen;
+    std::thread person([&] {
+        keyboard.Press("Return");
+        Sleep(2500);  // the dialog opened meanwhile; the key repeats all the time
+        keyboard.Release("Return");
+        Sleep(400);
+        seen = Look(log.Of("Option").window);
+        escapeAt = Clock::now();
+        keyboard.Tap("Escape");  // a fresh Escape: Cancel
+        done = true;
+    });
+    WaitWithEvents([&] { return done.load() && log.Of("Option").hides > 0; }, 15000);
+    person.join();
+
+    const DialogLog::Entry option = log.Of("Option");
+    EXPECT_EQ(option.shows, 1) << "the held Return opened the options dialog again";
+    EXPECT_EQ(option.hides, 1);
+    EXPECT_GE(option.lastHide, escapeAt) << "the dialog closed before the fresh Escape";
+    EXPECT_EQ(seen.caption, "Option");
+    EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the options dialog offers maximise";
+    EXPECT_TRUE(Has(seen.actions, "CLOSE"));
+    // Return still held when the dialog went is no fire in the game: the title stays.
+    QTest::qWait(300);
+    EXPECT_EQ(game.Form().GameObject().GameState, orv::StateTitle);
+}
+
+class NameDialogHeldKey : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NameDialogHeldKey, NeitherAnswersNorReopensTheNameDialog) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    DialogLog log;
+    LiveGame game(1);
+    ASSERT_TRUE(WaitWithEvents([&] { return game.Form().Run().Ticks() >= 10; }, 10000));
+    game.Activate();
+
+    const std::string held = GetParam();
+    keyboard.Press(held);  // held in the game before the dialog opens
+    QTest::qWait(300);
+    std::atomic<bool> done{false};
+    Clock::time_point answeredAt{};
+    Seen seen;
+    std::thread person([&] {
+        Sleep(2000);  // repeating all the while
+        keyboard.Release(held);
+        Sleep(300);
+        seen = Look(log.Of("NameEntry").window);
+        keyboard.Tap("a");
+        Sleep(100);
+        answeredAt = Clock::now();
+        keyboard.Tap("Return");
+        done = true;
+    });
+    const std::string name = game.Form().AskPilotName("Rank In 2");
+    person.join();
+
+    const DialogLog::Entry entry = log.Of("NameEntry");
+    EXPECT_EQ(name, "a");
+    EXPECT_EQ(entry.shows, 1) << held << " held reopened the name dialog";
+    EXPECT_GE(entry.lastHide, answeredAt) << held << " held answered the name dialog";
+    EXPECT_EQ(seen.caption, "NameEntry");
+    EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the name dialog offers maximise";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NameDialogHeldKey,
+                         ::testing::Values("Return", "KP_Enter", "Escape"));
+
+TEST(DialogsOnScreen, TheQuitQuestionAndTheSplashCarryTheirOwnCaptions) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    DialogLog log;
+    LiveGame game(1);
+    game.Activate();
+    const std::string quit = "アプリケーションの終了";
+    Seen seen;
+    std::thread person([&] {
+        orvtest::WaitFor([&] { return log.Of(quit).window != 0; });
+        seen = Look(log.Of(quit).window);
+        keyboard.Tap("Escape");  // No
+    });
+    EXPECT_FALSE(game.Form().AskQuit());
+    person.join();
+    EXPECT_EQ(seen.caption, quit);
+    EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the quit question offers maximise";
+
+    orvui::TForm2 splash;
+    splash.show();
+    ASSERT_TRUE(WaitWithEvents([&] { return splash.windowHandle()->isExposed(); }));
+    EXPECT_EQ(
+        orvtest::WindowNetName(orvtest::TestDisplay(), static_cast<unsigned long>(splash.winId())),
+        "Wait");
+}
+
+}  // namespace
