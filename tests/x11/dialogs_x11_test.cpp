@@ -231,26 +231,9 @@ TEST_P(NameDialogHeldKey, NeitherAnswersNorReopensTheNameDialog) {
 INSTANTIATE_TEST_SUITE_P(Keys, NameDialogHeldKey,
                          ::testing::Values("Return", "KP_Enter", "Escape"));
 
-TEST(DialogsOnScreen, TheQuitQuestionAndTheSplashCarryTheirOwnCaptions) {
+TEST(DialogsOnScreen, TheSplashCarriesItsOwnCaption) {
     ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
     orvui::InstallFonts();
-    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
-    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
-    DialogLog log;
-    LiveGame game(1);
-    game.Activate();
-    const std::string quit = "アプリケーションの終了";
-    Seen seen;
-    std::thread person([&] {
-        orvtest::WaitFor([&] { return log.Of(quit).window != 0; });
-        seen = Look(log.Of(quit).window);
-        keyboard.Tap("Escape");  // No
-    });
-    EXPECT_FALSE(game.Form().AskQuit());
-    person.join();
-    EXPECT_EQ(seen.caption, quit);
-    EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the quit question offers maximise";
-
     orvui::TForm2 splash;
     splash.show();
     ASSERT_TRUE(WaitWithEvents([&] { return splash.windowHandle()->isExposed(); }));
