@@ -35,6 +35,11 @@ if [ "$(id -u)" = 0 ]; then
   chown -R nobody "$home" "$work/runtime" "$work/cache" "$work/out"
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
+# The player reads the recording from a folder of its own: the checkout may sit where other
+# users cannot enter.
+mkdir "$work/play"
+cp "$here/rank_entry.txt" "$work/play/"
+chmod -R a+rX "$work/play"
 chmod -R a-w "$prefix"
 listing() { find "$prefix" -printf '%p %s %T@ %m\n' | sort; }
 listing >"$work/before"
@@ -42,7 +47,7 @@ listing >"$work/before"
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  "${run_as[@]}" "$prefix/bin/orvalis" --timedemo "$here/rank_entry.txt" \
+  "${run_as[@]}" "$prefix/bin/orvalis" --timedemo "$work/play/rank_entry.txt" \
   >"$work/out/stdout" 2>"$work/stderr" || status=$?
 [ "${status:-0}" = 0 ] || { cat "$work/stderr" >&2; fail "the installed game exited with status $status"; }
 
