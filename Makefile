@@ -93,7 +93,10 @@ uninstall:
 deb: deps
 	@test -n "$(SOURCE_DATE_EPOCH)" || \
 	  { echo "make deb: no git history to date the package; set SOURCE_DATE_EPOCH"; exit 1; }
+	@# The package ships a stripped executable, so it is compiled without debug information: the
+	@# build ID hashes the linked file, and debug information keeps traces of the build folder.
 	$(DEB_ENV) cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g0 -DNDEBUG" \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
 	  -DORVALIS_DATA_INSTALL_DIR=share/games/orvalis $(LAUNCHER) \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_ENV) dpkg-buildflags --get CPPFLAGS) \
