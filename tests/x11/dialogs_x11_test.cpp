@@ -24,21 +24,13 @@
 #include "ui/form2.h"
 #include "x11/other_client.h"
 #include "x11/screen.h"
+#include "x11/wait_with_events.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename F>
-bool WaitWithEvents(F ready, int timeoutMs = 5000) {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (ready()) {
-            return true;
-        }
-        QTest::qWait(20);
-    }
-    return ready();
-}
+using orvtest::WaitWithEvents;
 
 void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

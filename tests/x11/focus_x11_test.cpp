@@ -17,6 +17,7 @@
 #include "ui/form1.h"
 #include "x11/other_client.h"
 #include "x11/screen.h"
+#include "x11/wait_with_events.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
-// Waits with Qt's event loop running, so the window sees what the server tells it.
-template <typename F>
-bool WaitWithEvents(F ready, int timeoutMs = 5000) {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (ready()) {
-            return true;
-        }
-        QTest::qWait(20);
-    }
-    return ready();
-}
+using orvtest::WaitWithEvents;
 
 struct Played {
     uint8_t stateAfterFocusLoss = 0;

@@ -111,25 +111,24 @@ unsigned KeyCodeOf(Display* d, const std::string& keysym) {
 }
 }  // namespace
 
-void FakeKeyboard::Press(const std::string& keysym) {
+void FakeKeyboard::Send(const std::string& keysym, bool down) {
     auto* d = static_cast<Display*>(display_);
     const unsigned code = d ? KeyCodeOf(d, keysym) : 0;
-    if (code != 0) {
-        XTestFakeKeyEvent(d, code, True, CurrentTime);
-        XSync(d, False);
-        held_.insert(code);
+    if (code == 0) {
+        return;
     }
-}
-
-void FakeKeyboard::Release(const std::string& keysym) {
-    auto* d = static_cast<Display*>(display_);
-    const unsigned code = d ? KeyCodeOf(d, keysym) : 0;
-    if (code != 0) {
-        XTestFakeKeyEvent(d, code, False, CurrentTime);
-        XSync(d, False);
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XSync(d, False);
+    if (down) {
+        held_.insert(code);
+    } else {
         held_.erase(code);
     }
 }
+
+void FakeKeyboard::Press(const std::string& keysym) { Send(keysym, true); }
+
+void FakeKeyboard::Release(const std::string& keysym) { Send(keysym, false); }
 
 void FakeKeyboard::Tap(const std::string& keysym) {
     Press(keysym);

@@ -43,6 +43,7 @@ class FakeKeyboard {
 
   private:
     void* display_ = nullptr;
+    void Send(const std::string& keysym, bool down);
     std::set<unsigned> held_;
 };
 
