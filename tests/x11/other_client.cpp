@@ -126,9 +126,13 @@ void FakeKeyboard::Send(const std::string& keysym, bool down) {
     }
 }
 
-void FakeKeyboard::Press(const std::string& keysym) { Send(keysym, true); }
+void FakeKeyboard::Press(const std::string& keysym) {
+    Send(keysym, true);
+}
 
-void FakeKeyboard::Release(const std::string& keysym) { Send(keysym, false); }
+void FakeKeyboard::Release(const std::string& keysym) {
+    Send(keysym, false);
+}
 
 void FakeKeyboard::Tap(const std::string& keysym) {
     Press(keysym);
