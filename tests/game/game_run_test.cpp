@@ -362,7 +362,7 @@ std::string Replayed(const std::string& path, int scoreTick) {
     orv::FixedKeys none;
     for (uint64_t t = 0; t < replay.ScriptTicks(); ++t) {
         if (static_cast<int>(t) == scoreTick) {
-            replay.game().s.Score = 900;
+            replay.game().s.Score = 200;
         }
         replay.Tick(none);
     }
@@ -393,7 +393,7 @@ TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
         orv::FixedKeys fire(orv::KeyBits{1} << static_cast<int>(plat::Key::M));
         for (int t = 0; t < 1500 && person.captions.empty(); ++t) {
             if (t == 5) {
-                run.game().s.Score = 900;  // enough for the ranking
+                run.game().s.Score = 200;  // enough for the ranking
             }
             if (t == 20) {
                 run.LiveEvent(orv::ReleaseGameOver);
