@@ -42,7 +42,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
     DemoScript script;
     size_t lineNo = 0;
     bool seenTick = false;
-    std::vector<Release> during;  // for the next answer
+    std::vector<Command> during;  // for the next answer
     auto fail = [&](const std::string& why) {
         if (error) {
             *error = std::string(name) + ":" + std::to_string(lineNo) + ": " + why;
@@ -95,13 +95,13 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 std::istringstream words{std::string(comment.substr(7))};
                 std::string word;
                 while (words >> word) {
-                    const auto* event =
-                        std::find_if(std::begin(ReleaseNames), std::end(ReleaseNames),
-                                     [&word](const ReleaseName& r) { return word == r.name; });
-                    if (event == std::end(ReleaseNames)) {
+                    const auto* command =
+                        std::find_if(CommandWords.begin(), CommandWords.end(),
+                                     [&word](const CommandWord& c) { return word == c.word; });
+                    if (command == CommandWords.end()) {
                         return fail("unknown event " + QuoteWord(word));
                     }
-                    during.push_back(event->bit);
+                    during.push_back(command->command);
                 }
                 continue;
             }
@@ -132,11 +132,11 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 }
                 entry.repeat = static_cast<uint32_t>(*n);
                 repeatSeen = true;
-            } else if (const auto* event =
-                           std::find_if(std::begin(ReleaseNames), std::end(ReleaseNames),
-                                        [&word](const ReleaseName& r) { return word == r.name; });
-                       event != std::end(ReleaseNames)) {
-                entry.input.releases |= event->bit;
+            } else if (const auto* command =
+                           std::find_if(CommandWords.begin(), CommandWords.end(),
+                                        [&word](const CommandWord& c) { return word == c.word; });
+                       command != CommandWords.end()) {
+                entry.input.commands |= BitOf(command->command);
             } else if (const auto key = plat::KeyFromName(word)) {
                 entry.input.held |= KeyBits{1} << static_cast<int>(*key);
             } else {
@@ -160,7 +160,7 @@ std::optional<DemoScript> DemoScript::Load(const std::string& path, std::string*
     return Parse(file.bytes, path, error);
 }
 
-std::optional<std::string> DemoScript::NextName(std::vector<Release>* during) {
+std::optional<std::string> DemoScript::NextName(std::vector<Command>* during) {
     if (nextName_ >= names_.size()) {
         return std::nullopt;
     }
@@ -170,7 +170,7 @@ std::optional<std::string> DemoScript::NextName(std::vector<Release>* during) {
     return names_[nextName_++];
 }
 
-std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer(std::vector<Release>* during) {
+std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer(std::vector<Command>* during) {
     if (nextOptions_ >= options_.size()) {
         return std::nullopt;
     }
@@ -180,12 +180,12 @@ std::optional<OptionsAnswer> DemoScript::NextOptionsAnswer(std::vector<Release>*
     return options_[nextOptions_++];
 }
 
-std::string FormatDialogEvents(const std::vector<Release>& events) {
+std::string FormatDialogEvents(const std::vector<Command>& commands) {
     std::string out;
-    for (const Release event : events) {
-        for (const ReleaseName& r : ReleaseNames) {
-            if (r.bit == event) {
-                out += (out.empty() ? "" : " ") + std::string(r.name);
+    for (const Command command : commands) {
+        for (const CommandWord& c : CommandWords) {
+            if (c.command == command) {
+                out += (out.empty() ? "" : " ") + std::string(c.word);
             }
         }
     }
@@ -467,9 +467,9 @@ std::string FormatTickInput(const TickInput& input) {
         }
         out += w;
     };
-    for (const ReleaseName& event : ReleaseNames) {
-        if (input.releases & event.bit) {
-            add(event.name);
+    for (const CommandWord& command : CommandWords) {
+        if (input.commands & BitOf(command.command)) {
+            add(command.word);
         }
     }
     for (int k = 0; k < plat::KeyCount; ++k) {

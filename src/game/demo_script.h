@@ -2,16 +2,16 @@
 // Demo scripts and recordings: the whole file format lives here. One line per tick listing the
 // keys held during it.
 //   Left Right Up Down KP1..KP6 M X Enter N Z A S  keys held during the tick
-//   P O Delete                                  key releases delivered before the tick
-//   GameOver Minimize                           the menu's give-up, the window minimised (also
-//                                               delivered before the tick, after the releases)
+//   P O Delete GameOver Minimize                commands delivered before the tick, in this
+//                                               order: pause, options, cursor (the released
+//                                               keys), the menu's give-up, the window minimised
 //   *N at the end of a line                     the line N times (a line of only *N: N idle ticks)
 //   # ...                                       comment; a line holding only a comment is no tick
 //   # name: TEXT                                a pilot name typed during the recording, anywhere;
 //                                               names are handed out in order (TEXT kept as is)
 //   # options: cancel | wait=N sound=B ...      how the options dialog was closed, anywhere; the
 //                                               answers are handed out in order like the names
-//   # during: P Minimize                        events that came while the dialog of the next
+//   # during: P Minimize                        commands that came while the dialog of the next
 //                                               name or options answer was open; delivered in
 //                                               this order just before that answer
 //   (empty line)                                a tick with nothing held
@@ -24,32 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/command.h"
 #include "game/game.h"
 #include "platform/key_latch.h"
 
 namespace orv {
-
-// What happens to the window between two ticks and is delivered before the next one: the
-// released-key commands, and the two commands that come from elsewhere (the pop-up menu's other
-// items stand for P and O and are recorded as them).
-enum Release : uint8_t {
-    ReleaseP = 1,
-    ReleaseO = 2,
-    ReleaseDelete = 4,
-    ReleaseGameOver = 8,
-    ReleaseMinimize = 16,
-};
-
-// The events in the order they are delivered, with their names in scripts.
-struct ReleaseName {
-    Release bit;
-    const char* name;
-};
-constexpr ReleaseName ReleaseNames[] = {{ReleaseP, "P"},
-                                        {ReleaseO, "O"},
-                                        {ReleaseDelete, "Delete"},
-                                        {ReleaseGameOver, "GameOver"},
-                                        {ReleaseMinimize, "Minimize"}};
 
 // Held keys of one tick: bit k = plat::Key k.
 using KeyBits = uint32_t;
@@ -58,7 +37,7 @@ static_assert(plat::KeyCount <= 32);
 // The input of one tick.
 struct TickInput {
     KeyBits held = 0;
-    uint8_t releases = 0;  // Release bits, delivered before the tick in ReleaseNames order
+    CommandSet commands = 0;  // delivered before the tick, in CommandWords order
     bool operator==(const TickInput&) const = default;
 };
 
@@ -94,18 +73,18 @@ class DemoScript {
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
     // The next recorded pilot name, in script order; nullopt when all are used. during gets
     // the events recorded while its dialog was open.
-    std::optional<std::string> NextName(std::vector<Release>* during = nullptr);
+    std::optional<std::string> NextName(std::vector<Command>* during = nullptr);
     // The next recorded options answer, in script order; nullopt when all are used.
-    std::optional<OptionsAnswer> NextOptionsAnswer(std::vector<Release>* during = nullptr);
+    std::optional<OptionsAnswer> NextOptionsAnswer(std::vector<Command>* during = nullptr);
 
   private:
     std::vector<ScriptLine> lines_;
     std::vector<std::pair<std::string, std::string>> headers_;
     std::vector<std::string> names_;
-    std::vector<std::vector<Release>> namesDuring_;
+    std::vector<std::vector<Command>> namesDuring_;
     size_t nextName_ = 0;
     std::vector<OptionsAnswer> options_;
-    std::vector<std::vector<Release>> optionsDuring_;
+    std::vector<std::vector<Command>> optionsDuring_;
     size_t nextOptions_ = 0;
     size_t line_ = 0;
     uint32_t used_ = 0;
@@ -114,7 +93,7 @@ class DemoScript {
 // One script line for an input, without the newline ("Left M", "P Up", "").
 std::string FormatTickInput(const TickInput& input);
 // The events of a "# during:" line, without the newline ("P Minimize").
-std::string FormatDialogEvents(const std::vector<Release>& events);
+std::string FormatDialogEvents(const std::vector<Command>& commands);
 
 // The layout of a recording, written into its header ("# format: 1"). A recording of another
 // format cannot be read.

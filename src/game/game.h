@@ -10,6 +10,7 @@
 
 #include "game/client_size.h"
 #include "game/combat_state.h"
+#include "game/command.h"
 #include "game/game_paths.h"
 #include "game/host.h"
 #include "game/settings_table.h"
@@ -27,11 +28,6 @@ enum GameStateValue : uint8_t {
     StateScene = 2,
     StatePaused = 3,
 };
-
-// Released-key codes handled by FormKeyUp (virtual-key codes).
-constexpr int VkDelete = 46;
-constexpr int VkO = 79;
-constexpr int VkP = 80;
 
 struct TimerState {
     bool Enabled = true;
@@ -115,12 +111,13 @@ class Game {
     void PauseFrame();
     void AppMinimize();
     // Whether the window losing the focus to another program pauses now: in a battle, like
-    // minimising, unless the player turned it off. The window then releases P, so a recording
-    // holds the pause.
+    // minimising, unless the player turned it off. The run then gives the pause command, so a
+    // recording holds it.
     bool PausesOnFocusLoss() const;
-    void FormKeyUp(int virtualKey);
+    // A command from the window: a released key's (P, O, Delete), the menu's give-up
+    // (GameOver1Click), the window minimised (AppMinimize).
+    void Perform(Command command);
     void GameOver1Click();
-    void Pause1Click() { TogglePause(); }
     void ShowOptions();
     void SetTimerEnabled(bool enabled);
     void SetTimerInterval(int ms);

@@ -116,15 +116,9 @@ bool GameRun::Tick(plat::KeySource& liveKeys) {
     return !(options_.ticks && driver_.Ticks() >= static_cast<uint64_t>(*options_.ticks));
 }
 
-void GameRun::LiveRelease(int virtualKey) {
+void GameRun::Live(Command command) {
     if (!driver_.HasScript()) {
-        driver_.LiveRelease(virtualKey);
-    }
-}
-
-void GameRun::LiveEvent(Release event) {
-    if (!driver_.HasScript()) {
-        driver_.LiveEvent(event);
+        driver_.Live(command);
     }
 }
 
@@ -191,7 +185,7 @@ bool GameRun::FocusLost() {
     if (closed_ || !game_.PausesOnFocusLoss()) {
         return false;
     }
-    LiveRelease(VkP);
+    Live(Command::Pause);
     return true;
 }
 
@@ -205,7 +199,7 @@ bool GameRun::Answers::AskQuit() {
 
 std::string GameRun::Answers::AskPilotName(const std::string& caption) {
     std::string name;
-    std::vector<Release> during;
+    std::vector<Command> during;
     if (const auto scripted = run_.driver_.NextScriptedName(&during);
         scripted && !scripted->empty()) {
         run_.driver_.DeliverDuring(during);
@@ -227,7 +221,7 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
     OptionsAnswer answer;
     if (!run_.TakesLiveInput()) {
         // A script brings its answers; without one the dialog counts as cancelled.
-        std::vector<Release> during;
+        std::vector<Command> during;
         if (const auto scripted = run_.driver_.NextScriptedOptions(&during)) {
             run_.driver_.DeliverDuring(during);
             answer = *scripted;

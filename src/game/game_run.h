@@ -52,10 +52,9 @@ class GameRun {
     // One tick; keys come from liveKeys unless a script plays. False once the tick limit is
     // reached: the caller then closes as after a confirmed quit.
     bool Tick(plat::KeySource& liveKeys);
-    // A key released on the keyboard; ignored while a script plays (it brings its own).
-    void LiveRelease(int virtualKey);
-    // The menu's give-up (ReleaseGameOver) or the window minimised (ReleaseMinimize); likewise.
-    void LiveEvent(Release event);
+    // A command from the window (a released key, the pad, the menu, the window minimised);
+    // ignored while a script plays (it brings its own).
+    void Live(Command command);
     // Every tick of the script (at most the tick limit) as fast as the machine allows, or until
     // stop says so; returns the line "N ticks in T ms (F ticks/s)" for the ticks played.
     std::string RunTimedemo(const std::function<bool()>& stop = [] { return false; });

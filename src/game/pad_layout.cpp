@@ -1,7 +1,5 @@
 #include "game/pad_layout.h"
 
-#include "game/game.h"
-
 namespace orv {
 
 using plat::Key;
@@ -28,14 +26,14 @@ plat::PadLayout GamePadLayout() {
     return layout;
 }
 
-int PadReleaseCode(PadControl control) {
+std::optional<Command> PadCommand(PadControl control) {
     switch (control) {
         case PadControl::Start:
-            return VkP;
+            return Command::Pause;
         case PadControl::Back:
-            return VkO;
+            return Command::Options;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 

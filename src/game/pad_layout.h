@@ -7,12 +7,15 @@
 //   B or X                   missiles (N)
 //   Start, Back (Select)     pause (P) and options (O), on release like the keys
 
+#include <optional>
+
+#include "game/command.h"
 #include "platform/gamepad.h"
 
 namespace orv {
 
 plat::PadLayout GamePadLayout();
-// The released-key code (VkP, VkO) of a command control, or 0 for any other control.
-int PadReleaseCode(plat::PadControl control);
+// The command a control gives when released (Start: pause, Back: options), if it gives one.
+std::optional<Command> PadCommand(plat::PadControl control);
 
 }  // namespace orv

@@ -92,13 +92,23 @@ bool Game::PausesOnFocusLoss() const {
     return settings.PauseOnFocusLoss == 1 && GameState == StateBattle;
 }
 
-void Game::FormKeyUp(int virtualKey) {
-    if (virtualKey == VkP) {
-        TogglePause();
-    } else if (virtualKey == VkO) {
-        ShowOptions();
-    } else if (virtualKey == VkDelete) {
-        CursorHidden = !CursorHidden;
+void Game::Perform(Command command) {
+    switch (command) {
+        case Command::Pause:
+            TogglePause();
+            break;
+        case Command::Options:
+            ShowOptions();
+            break;
+        case Command::Cursor:
+            CursorHidden = !CursorHidden;
+            break;
+        case Command::GiveUp:
+            GameOver1Click();
+            return;
+        case Command::Minimize:
+            AppMinimize();
+            return;
     }
     out.Present(false);
 }

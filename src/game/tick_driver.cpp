@@ -2,86 +2,37 @@
 
 namespace orv {
 
-namespace {
-
-uint8_t ReleaseBit(int virtualKey) {
-    switch (virtualKey) {
-        case VkP:
-            return ReleaseP;
-        case VkO:
-            return ReleaseO;
-        case VkDelete:
-            return ReleaseDelete;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
 void TickDriver::StartRecording(std::ostream& out,
                                 const std::vector<std::pair<std::string, std::string>>& headers) {
     out_ = &out;
     *out_ << RecordingStart(headers);
 }
 
-void TickDriver::LiveRelease(int virtualKey) {
-    if (const uint8_t bit = ReleaseBit(virtualKey)) {
-        Accept(static_cast<Release>(bit));
-    } else {
-        game_.FormKeyUp(virtualKey);
-    }
-}
-
-void TickDriver::LiveEvent(Release event) {
-    Accept(event);
-}
-
-void TickDriver::Accept(Release event) {
+void TickDriver::Live(Command command) {
     if (dialogDepth_ > 0) {
-        during_.push_back(event);
-        DeliverOne(event);
+        during_.push_back(command);
+        game_.Perform(command);
         return;
     }
-    // The release bits count up in delivery order: pending below this one means it comes last.
-    if (deferred_.empty() && pendingReleases_ < event) {
-        pendingReleases_ |= event;
-        DeliverOne(event);
+    // The command bits count up in delivery order: pending below this one means it comes last.
+    if (deferred_.empty() && pendingCommands_ < BitOf(command)) {
+        pendingCommands_ |= BitOf(command);
+        game_.Perform(command);
         return;
     }
-    deferred_.push_back(event);
+    deferred_.push_back(command);
 }
 
-void TickDriver::DeliverDuring(const std::vector<Release>& events) {
-    for (const Release event : events) {
-        DeliverOne(event);
+void TickDriver::DeliverDuring(const std::vector<Command>& commands) {
+    for (const Command command : commands) {
+        game_.Perform(command);
     }
 }
 
-void TickDriver::DeliverOne(Release event) {
-    switch (event) {
-        case ReleaseP:
-            game_.FormKeyUp(VkP);
-            break;
-        case ReleaseO:
-            game_.FormKeyUp(VkO);
-            break;
-        case ReleaseDelete:
-            game_.FormKeyUp(VkDelete);
-            break;
-        case ReleaseGameOver:
-            game_.GameOver1Click();
-            break;
-        case ReleaseMinimize:
-            game_.AppMinimize();
-            break;
-    }
-}
-
-void TickDriver::Deliver(uint8_t releases) {
-    for (const ReleaseName& event : ReleaseNames) {
-        if (releases & event.bit) {
-            DeliverOne(event.bit);
+void TickDriver::Deliver(CommandSet commands) {
+    for (const CommandWord& c : CommandWords) {
+        if (commands & BitOf(c.command)) {
+            game_.Perform(c.command);
         }
     }
 }
@@ -91,13 +42,13 @@ void TickDriver::Tick(plat::KeySource& liveKeys) {
     plat::KeySource* keys = &liveKeys;
     if (script_) {
         in = script_->Next();
-        Deliver(in.releases);
+        Deliver(in.commands);
         scriptKeys_.Set(in.held);
         keys = &scriptKeys_;
     } else {
-        in.releases = pendingReleases_;
+        in.commands = pendingCommands_;
     }
-    pendingReleases_ = 0;
+    pendingCommands_ = 0;
     recordingKeys_.inner = keys;
     recordingKeys_.held = 0;
     game_.Timer1Timer(recordingKeys_);
@@ -109,16 +60,16 @@ void TickDriver::Tick(plat::KeySource& liveKeys) {
     }
     // What had to wait now goes before the next tick, as far as the order allows.
     size_t taken = 0;
-    while (taken < deferred_.size() && pendingReleases_ < deferred_[taken]) {
-        const Release event = deferred_[taken++];
-        pendingReleases_ |= event;
-        DeliverOne(event);
+    while (taken < deferred_.size() && pendingCommands_ < BitOf(deferred_[taken])) {
+        const Command command = deferred_[taken++];
+        pendingCommands_ |= BitOf(command);
+        game_.Perform(command);
     }
     deferred_.erase(deferred_.begin(), deferred_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void TickDriver::Record(const TickInput& in) {
-    if (lastLine_ && *lastLine_ == in && in.releases == 0) {
+    if (lastLine_ && *lastLine_ == in && in.commands == 0) {
         ++lastCount_;
         return;
     }
@@ -168,14 +119,14 @@ void TickDriver::RecordOptions(const OptionsAnswer& answer) {
     RecordComment(OptionsLine(answer));
 }
 
-std::optional<OptionsAnswer> TickDriver::NextScriptedOptions(std::vector<Release>* during) {
+std::optional<OptionsAnswer> TickDriver::NextScriptedOptions(std::vector<Command>* during) {
     if (!script_) {
         return std::nullopt;
     }
     return script_->NextOptionsAnswer(during);
 }
 
-std::optional<std::string> TickDriver::NextScriptedName(std::vector<Release>* during) {
+std::optional<std::string> TickDriver::NextScriptedName(std::vector<Command>* during) {
     if (!script_) {
         return std::nullopt;
     }

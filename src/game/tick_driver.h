@@ -1,6 +1,6 @@
 #pragma once
 // The one path every tick takes, whether the keys come from the keyboard, from a demo script or
-// from a timed demo run: deliver the key releases, sample the keys, run the frame, and optionally
+// from a timed demo run: deliver the commands, sample the keys, run the frame, and optionally
 // record the tick in the demo-script format so that playing the recording repeats the game.
 
 #include <cstdint>
@@ -25,18 +25,17 @@ class TickDriver {
     void StartRecording(std::ostream& out,
                         const std::vector<std::pair<std::string, std::string>>& headers);
 
-    // A key released on the keyboard: handled at once and recorded with the next tick. A replay
-    // delivers a tick's events in one fixed order, one of each: an event that would break that
-    // order (or come twice) waits until the tick has run and counts for the one after.
-    void LiveRelease(int virtualKey);
-    // The menu's give-up or the window minimised: the same, for the other recorded events.
-    void LiveEvent(Release event);
-    // A dialog a person answers is open, inside a tick or between two: events meanwhile are
+    // A command from the window (a released key, the pad, the menu, the window minimised):
+    // handled at once and recorded with the next tick. A replay delivers a tick's commands in one
+    // fixed order, one of each: a command that would break that order (or come twice) waits
+    // until the tick has run and counts for the one after.
+    void Live(Command command);
+    // A dialog a person answers is open, inside a tick or between two: commands meanwhile are
     // handled at once and recorded with the dialog's answer, where a replay delivers them.
     void BeginDialog() { ++dialogDepth_; }
     void EndDialog() { --dialogDepth_; }
-    // A replayed answer's events, as they came while its dialog was open.
-    void DeliverDuring(const std::vector<Release>& events);
+    // A replayed answer's commands, as they came while its dialog was open.
+    void DeliverDuring(const std::vector<Command>& commands);
     // One tick. Without a script the keys come from liveKeys.
     void Tick(plat::KeySource& liveKeys);
     // Writes what the recorder still holds.
@@ -45,10 +44,10 @@ class TickDriver {
     // the name dialog the same way.
     void RecordName(const std::string& name);
     // The script's next recorded name, if it has one left.
-    std::optional<std::string> NextScriptedName(std::vector<Release>* during = nullptr);
+    std::optional<std::string> NextScriptedName(std::vector<Command>* during = nullptr);
     // How the options dialog was closed during this tick, recorded like a name.
     void RecordOptions(const OptionsAnswer& answer);
-    std::optional<OptionsAnswer> NextScriptedOptions(std::vector<Release>* during = nullptr);
+    std::optional<OptionsAnswer> NextScriptedOptions(std::vector<Command>* during = nullptr);
     uint64_t Ticks() const { return ticks_; }
 
   private:
@@ -66,9 +65,7 @@ class TickDriver {
         }
     };
 
-    void Accept(Release event);
-    void Deliver(uint8_t releases);
-    void DeliverOne(Release event);
+    void Deliver(CommandSet commands);
     void RecordComment(const std::string& line);  // a whole comment line, see NameLine
     void Record(const TickInput& in);
 
@@ -76,9 +73,9 @@ class TickDriver {
     std::optional<DemoScript> script_;
     FixedKeys scriptKeys_;
     RecordingKeys recordingKeys_;
-    uint8_t pendingReleases_ = 0;
-    std::vector<Release> deferred_;  // to be handled after the next tick, in this order
-    std::vector<Release> during_;    // came while a dialog was open, for its answer
+    CommandSet pendingCommands_ = 0;
+    std::vector<Command> deferred_;  // to be handled after the next tick, in this order
+    std::vector<Command> during_;    // came while a dialog was open, for its answer
     int dialogDepth_ = 0;
     std::ostream* out_ = nullptr;
     std::optional<TickInput> lastLine_;

@@ -155,15 +155,15 @@ void TForm1::BuildMenu() {
     // Through the run, so a recording holds them: Option and Pause do what the O and P keys do
     // and are recorded as them.
     connect(Option, &QAction::triggered, this, [this] {
-        run_.LiveRelease(orv::VkO);
+        run_.Live(orv::Command::Options);
         Present(false);
     });
     connect(Pause1, &QAction::triggered, this, [this] {
-        run_.LiveRelease(orv::VkP);
+        run_.Live(orv::Command::Pause);
         Present(false);
     });
     connect(GameOver1, &QAction::triggered, this, [this] {
-        run_.LiveEvent(orv::ReleaseGameOver);
+        run_.Live(orv::Command::GiveUp);
         Present(false);
     });
     connect(End1, &QAction::triggered, this, [this] { close(); });
@@ -202,14 +202,14 @@ void TForm1::RunTick() {
         return;
     }
     // The pad's events are taken once per tick, here on the GUI thread. Start and Back act as
-    // the P and O releases do, before the tick, and are recorded like them.
+    // the P and O keys do, before the tick, and are recorded like them.
     const std::vector<plat::PadControl> released = pad_->Pump();
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
         pad_->ReleaseAll();  // a pad pressed while another program has the focus plays nothing
     } else {
         for (const plat::PadControl control : released) {
-            if (const int code = orv::PadReleaseCode(control)) {
-                run_.LiveRelease(code);
+            if (const auto command = orv::PadCommand(control)) {
+                run_.Live(*command);
             }
         }
     }
@@ -554,8 +554,8 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
         latch_.Release(*key);
     }
     // While a script plays it delivers the released-key commands itself.
-    if (const int code = ReleasedKeyCode(*e)) {
-        run_.LiveRelease(code);
+    if (const auto command = ReleasedKeyCommand(*e)) {
+        run_.Live(*command);
     }
 }
 
@@ -564,7 +564,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
-    run_.LiveRelease(orv::VkO);  // the same as the O key, and recorded as it
+    run_.Live(orv::Command::Options);  // the same as the O key, and recorded as it
     Present(false);
 }
 
@@ -610,7 +610,7 @@ void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (isMinimized()) {
-            run_.LiveEvent(orv::ReleaseMinimize);
+            run_.Live(orv::Command::Minimize);
             Present(false);
         } else if (change->oldState() & Qt::WindowMinimized) {
             // A dialog the game waits on comes back with the window, never left behind hidden.

@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "game/game.h"
-
 namespace orvui {
 
 using plat::Key;
@@ -66,16 +64,16 @@ std::optional<Key> GameKeyOf(const QKeyEvent& e) {
     }
 }
 
-int ReleasedKeyCode(const QKeyEvent& e) {
+std::optional<orv::Command> ReleasedKeyCommand(const QKeyEvent& e) {
     switch (e.key()) {
         case Qt::Key_P:
-            return orv::VkP;
+            return orv::Command::Pause;
         case Qt::Key_O:
-            return orv::VkO;
+            return orv::Command::Options;
         case Qt::Key_Delete:
-            return orv::VkDelete;
+            return orv::Command::Cursor;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "game/command.h"
 #include "platform/key_latch.h"
 
 class QKeyEvent;
@@ -9,7 +10,7 @@ namespace orvui {
 
 // The game key of a Qt key event. Keypad keys map to KP1..KP6 with NumLock on or off.
 std::optional<plat::Key> GameKeyOf(const QKeyEvent& e);
-// The virtual-key code of a released key the game handles (P, O, Delete), or 0.
-int ReleasedKeyCode(const QKeyEvent& e);
+// The command a released key gives (P, O, Delete), if it gives one.
+std::optional<orv::Command> ReleasedKeyCommand(const QKeyEvent& e);
 
 }  // namespace orvui

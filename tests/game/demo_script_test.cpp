@@ -53,7 +53,7 @@ TEST(DemoScript, LinesRepeatsCommentsAndReleases) {
         {Bits({Key::Up}), 0},
         {0, 0},
         {0, 0},
-        {Bits({Key::KP4}), orv::ReleaseP | orv::ReleaseDelete},
+        {Bits({Key::KP4}), orv::BitOf(orv::Command::Pause) | orv::BitOf(orv::Command::Cursor)},
         {0, 0},  // after the end: nothing held
         {0, 0},
     };
@@ -157,7 +157,8 @@ TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
 
 TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {
     const TickInput in{Bits({Key::Right, Key::KP6, Key::Enter, Key::Z, Key::S}),
-                       orv::ReleaseO | orv::ReleaseGameOver | orv::ReleaseMinimize};
+                       orv::BitOf(orv::Command::Options) | orv::BitOf(orv::Command::GiveUp) |
+                           orv::BitOf(orv::Command::Minimize)};
     const std::string line = orv::FormatTickInput(in);
     EXPECT_EQ(line, "O GameOver Minimize Right KP6 Enter Z S");
     std::string error;

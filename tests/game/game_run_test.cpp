@@ -166,7 +166,7 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
         orv::FixedKeys none;
         for (int t = 0; t < 5; ++t) {
             if (t == 3) {
-                run.LiveRelease(orv::VkO);
+                run.Live(orv::Command::Options);
             }
             run.Tick(none);
         }
@@ -211,14 +211,14 @@ TEST(GameRun, GivingUpAndMinimisingAreRecordedAndReplayed) {
         orv::FixedKeys none;
         for (int t = 0; t < 150; ++t) {
             if (t == 60) {
-                run.LiveEvent(orv::ReleaseMinimize);
+                run.Live(orv::Command::Minimize);
                 EXPECT_EQ(run.game().GameState, orv::StatePaused);
             }
             if (t == 70) {
-                run.LiveRelease(orv::VkP);
+                run.Live(orv::Command::Pause);
             }
             if (t == 100) {
-                run.LiveEvent(orv::ReleaseGameOver);
+                run.Live(orv::Command::GiveUp);
                 EXPECT_EQ(run.game().s.Shield, -20);
             }
             run.Tick(none);
@@ -385,7 +385,7 @@ TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
         orv::GameRun run(person, options);
         person.whileAsked = [&] {
             if (run.game().PausesOnFocusLoss()) {
-                run.LiveRelease(orv::VkP);  // what the window does on a focus loss
+                run.Live(orv::Command::Pause);  // what the window does on a focus loss
             }
         };
         ASSERT_TRUE(run.Start());
@@ -396,7 +396,7 @@ TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
                 run.game().s.Score = 200;  // enough for the ranking
             }
             if (t == 20) {
-                run.LiveEvent(orv::ReleaseGameOver);
+                run.Live(orv::Command::GiveUp);
             }
             run.Tick(t < 40 ? none : fire);
         }
@@ -424,22 +424,22 @@ TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
         options.mission = 3;
         orv::GameRun run(person, options);
         person.whileAsked = [&] {
-            run.LiveEvent(orv::ReleaseMinimize);
-            run.LiveRelease(orv::VkP);
+            run.Live(orv::Command::Minimize);
+            run.Live(orv::Command::Pause);
         };
         ASSERT_TRUE(run.Start());
         orv::FixedKeys none;
         for (int t = 0; t < 120; ++t) {
             if (t == 30) {
-                run.LiveEvent(orv::ReleaseMinimize);  // pauses
-                run.LiveRelease(orv::VkP);            // and on again, in this order
+                run.Live(orv::Command::Minimize);  // pauses
+                run.Live(orv::Command::Pause);            // and on again, in this order
             }
             if (t == 50) {
-                run.LiveRelease(orv::VkP);
-                run.LiveRelease(orv::VkP);  // twice before a tick: paused and on again
+                run.Live(orv::Command::Pause);
+                run.Live(orv::Command::Pause);  // twice before a tick: paused and on again
             }
             if (t == 70) {
-                run.LiveRelease(orv::VkO);  // the dialog: minimised, then P
+                run.Live(orv::Command::Options);  // the dialog: minimised, then P
             }
             run.Tick(none);
             if (t == 31 || t == 52) {

@@ -122,18 +122,18 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, PauseTogglesOnlyInBattleAndCarriesTheCheckMark) {
     g.GameState = orv::StateTitle;
-    g.FormKeyUp(orv::VkP);
+    g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StateTitle);
     g.GameState = orv::StateScene;
-    g.FormKeyUp(orv::VkP);
+    g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StateScene);
     EXPECT_FALSE(g.Menu.PauseChecked);
 
     g.GameState = orv::StateBattle;
-    g.FormKeyUp(orv::VkP);
+    g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StatePaused);
     EXPECT_TRUE(g.Menu.PauseChecked);
-    g.Pause1Click();
+    g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StateBattle);
     EXPECT_FALSE(g.Menu.PauseChecked);
 }
@@ -151,9 +151,9 @@ TEST_F(ShellTest, MinimisingPausesABattleOnly) {
 
 TEST_F(ShellTest, DeleteTogglesTheCursor) {
     EXPECT_FALSE(g.CursorHidden);
-    g.FormKeyUp(orv::VkDelete);
+    g.Perform(orv::Command::Cursor);
     EXPECT_TRUE(g.CursorHidden);
-    g.FormKeyUp(orv::VkDelete);
+    g.Perform(orv::Command::Cursor);
     EXPECT_FALSE(g.CursorHidden);
 }
 

@@ -173,14 +173,15 @@ TEST_F(GamepadTest, StartAndBackAreThePauseAndOptionReleases) {
     pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
     pad.Button(SDL_CONTROLLER_BUTTON_A, false);
     const std::vector<PadControl> up = Pad().Pump();
-    std::vector<int> codes;
+    std::vector<std::optional<orv::Command>> commands;
     for (PadControl c : up) {
-        codes.push_back(orv::PadReleaseCode(c));
+        commands.push_back(orv::PadCommand(c));
     }
-    std::sort(codes.begin(), codes.end());
+    std::sort(commands.begin(), commands.end());
     // Back and A came up together; A is no command.
-    EXPECT_EQ(codes, (std::vector<int>{0, orv::VkO}));
-    EXPECT_EQ(orv::PadReleaseCode(PadControl::Start), orv::VkP);
+    EXPECT_EQ(commands,
+              (std::vector<std::optional<orv::Command>>{std::nullopt, orv::Command::Options}));
+    EXPECT_EQ(orv::PadCommand(PadControl::Start), orv::Command::Pause);
 }
 
 TEST_F(GamepadTest, ATapBetweenTwoTicksIsSeenOnce) {

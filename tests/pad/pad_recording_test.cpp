@@ -76,8 +76,8 @@ TEST(PadRecording, ReplaysIdentically) {
             PlayerOnThePad(tick, joystick);
             // As the window does it: the pad's events once per tick, commands first.
             for (const plat::PadControl control : pad.Pump()) {
-                if (const int code = orv::PadReleaseCode(control)) {
-                    run.LiveRelease(code);
+                if (const auto command = orv::PadCommand(control)) {
+                    run.Live(*command);
                 }
             }
             plat::EitherKeys keys(keyboard, pad);

@@ -114,10 +114,10 @@ TEST(Soak, MonkeyKeepsEveryInvariant) {
             }
         }
         if (chance(monkey) < 0.002) {
-            run.LiveRelease(orv::VkP);
+            run.Live(orv::Command::Pause);
         }
         if (chance(monkey) < 0.0005) {
-            run.LiveRelease(orv::VkDelete);
+            run.Live(orv::Command::Cursor);
         }
         if (chance(monkey) < 0.0003) {
             game.GameOver1Click();
