@@ -432,7 +432,7 @@ TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
         for (int t = 0; t < 120; ++t) {
             if (t == 30) {
                 run.Live(orv::Command::Minimize);  // pauses
-                run.Live(orv::Command::Pause);            // and on again, in this order
+                run.Live(orv::Command::Pause);     // and on again, in this order
             }
             if (t == 50) {
                 run.Live(orv::Command::Pause);
