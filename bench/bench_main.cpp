@@ -91,8 +91,7 @@ struct Mission11 {
     orv::GameRun run{host, BenchRun(11)};
     orv::Game& game = run.game();
     FightKeys keys;
-    orv::CombatState snapshot;
-    uint32_t seed = 0;
+    orv::SimState snapshot;
 
     Mission11() {
         if (!run.Start()) {
@@ -106,8 +105,7 @@ struct Mission11 {
             Tick();
         }
         keys.holdFire = false;
-        snapshot = game.s;
-        seed = game.rng.Seed();
+        snapshot = game.Sim();
         Describe();
     }
     bool InFullSwing() const {
@@ -160,11 +158,7 @@ struct Mission11 {
         game.SampleKeys(keys);
         game.CombatFrame();
     }
-    void Restore() {
-        game.s = snapshot;
-        game.rng.SetSeed(seed);
-        game.GameState = orv::StateBattle;
-    }
+    void Restore() { game.Sim() = snapshot; }
 };
 
 void RunCombat(benchmark::State& state, bool drawing) {

@@ -45,12 +45,12 @@ void Game::FrameCounterStep() {
     if (s.FrameCount < 65534) {
         ++s.FrameCount;
     }
-    Panels[3].Visible = true;
+    view.Panels[3].Visible = true;
     // Five digits at most: fits the caption's own buffer, so no allocation per frame.
     char digits[8];
     const auto end = std::to_chars(digits, digits + sizeof digits, s.FrameCount).ptr;
-    Panels[3].Caption.assign(digits, end);
-    Menu.GameOverEnabled = true;
+    view.Panels[3].Caption.assign(digits, end);
+    view.Menu.GameOverEnabled = true;
 }
 
 void Game::ControlsStep() {

@@ -10,7 +10,7 @@ Game::Game(Output& output, Questions& asked, const GamePaths& paths)
       questions(asked),
       DataDir(paths.DataDir),
       UserDir(paths.UserDir) {
-    Panels[0].FontColor = plat::clWhite;  // the message line is designed white
+    view.Panels[0].FontColor = plat::clWhite;  // the message line is designed white
 }
 
 Game::Game(Host& host, const GamePaths& paths) : Game(host, host, paths) {}
@@ -120,7 +120,7 @@ bool Game::FormCloseQuery() {
 
 void Game::FormClose() {
     out.StopSound();
-    WriteSettings();  // a failure is reported on stderr: the window is going away
+    WriteSettings();  // a failure is only a warning: the window is going away
 }
 
 void Game::SetTimerEnabled(bool enabled) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game object: owns every piece of state and runs one frame per tick. No widget code here;
-// the window reaches the player through Output and Questions.
+// the window reaches the player through Output and Questions. The sections below follow the
+// files that define their methods.
 
 #include <array>
 #include <cstdint>
@@ -14,29 +15,13 @@
 #include "game/game_paths.h"
 #include "game/host.h"
 #include "game/settings_table.h"
+#include "game/sim_state.h"
 #include "platform/image_list.h"
 #include "platform/ini_profile.h"
 #include "platform/key_latch.h"
-#include "platform/random.h"
 #include "platform/surface.h"
 
 namespace orv {
-
-enum GameStateValue : uint8_t {
-    StateTitle = 0,
-    StateBattle = 1,
-    StateScene = 2,
-    StatePaused = 3,
-};
-
-struct TimerState {
-    bool Enabled = true;
-    int Interval = 20;  // milliseconds
-    // How often it really fires: never faster than every 10 ms, like a classic Windows timer,
-    // so the fastest speed (1 ms) runs at 10 ms.
-    int Period() const { return Interval < MinimumPeriod ? MinimumPeriod : Interval; }
-    static constexpr int MinimumPeriod = 10;
-};
 
 // What a panel of the main window shows; the window mirrors it.
 struct PanelView {
@@ -51,9 +36,12 @@ struct MenuView {
     bool GameOverEnabled = false;
 };
 
-struct RankEntry {
-    uint8_t Point = 0;
-    uint8_t Stage = 0;
+// What the window reads from the game besides its picture: the panels, the pop-up menu's items
+// and the mouse cursor.
+struct WindowView {
+    std::array<PanelView, 4> Panels;  // Panel1..Panel4
+    MenuView Menu;
+    bool CursorHidden = false;
 };
 
 // Surfaces and sprites, built at start-up and kept for the whole run.
@@ -83,7 +71,9 @@ struct Resources {
 // as it will be after the next start.
 std::string NameAsTyped(std::string_view typed);
 
-class Game {
+// The simulation state is the game's base, so its fields read as the game's own; Sim() is the
+// whole value, to copy or to assign.
+class Game : public SimState {
   public:
     // What goes out reaches output; the questions go to asked.
     Game(Output& output, Questions& asked, const GamePaths& paths);
@@ -91,19 +81,25 @@ class Game {
     // The layout beside an executable named "orvalis" in exeDir (with a trailing slash). Empty:
     // no folder at all, and so no settings file.
     Game(Host& host, const std::string& exeDir);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
-    // ---- Start-up and main window
+    SimState& Sim() { return *this; }
+    const SimState& Sim() const { return *this; }
+
+    // ---- Start-up, closing and the timer (game.cpp)
     // The start-up sequence. False when it could not finish (a sprite failed to load: the error
     // has been shown and the program should end with a non-zero status).
     bool FormCreate();
-    bool FormCloseQuery();  // true when the window may close
-    void FormClose();
+    void SplashProgress(int position);
     void BuildStarTile(int rounds);
     void BuildRadarGrid();
-    bool LoadSprites();
-    void SplashProgress(int position);
+    bool FormCloseQuery();  // true when the window may close
+    void FormClose();
+    void SetTimerEnabled(bool enabled);
+    void SetTimerInterval(int ms);
 
-    // ---- Tick, input and game states
+    // ---- Tick, input and game states (tick.cpp)
     void Timer1Timer(plat::KeySource& keys);
     void SampleKeys(plat::KeySource& keys);
     void RunStateFrame();
@@ -118,18 +114,23 @@ class Game {
     // (GameOver1Click), the window minimised (AppMinimize).
     void Perform(Command command);
     void GameOver1Click();
-    void ShowOptions();
-    void SetTimerEnabled(bool enabled);
-    void SetTimerInterval(int ms);
 
-    // ---- Title screen
+    // ---- Title screen (title.cpp)
+    // The rank a ranking row shows: the promotion rules applied to the row's mission and points,
+    // starting from rank 0 so a row that meets none shows the lowest rank.
+    uint8_t RankForRow(uint8_t stage, uint8_t point);
     void TitleFrame();
-    // Start on the title menu; mission is 1 there, other values serve practice and tests.
-    void StartNewGame(uint8_t mission = 1);
     // Left/right move MenuChoice between its two items (title menu, continue screen).
     void MenuCursorStep(bool keysLive);
+    // Start on the title menu; mission is 1 there, other values serve practice and tests.
+    void StartNewGame(uint8_t mission = 1);
 
-    // ---- Combat frame
+    // ---- Options dialog (options.cpp)
+    // The "Wait" item 0..4 of a tick interval (20 x item + 1 ms); -1 for any other interval.
+    static int WaitItemOfInterval(int intervalMs);
+    void ShowOptions();
+
+    // ---- Combat frame (combat_frame.cpp)
     void CombatFrame();
     void FrameCounterStep();
     void ControlsStep();
@@ -139,7 +140,7 @@ class Game {
     void ShipStep();
     void CopyToWindow();
 
-    // ---- Geometry shared by every mover
+    // ---- Geometry shared by every mover (geometry.cpp)
     bool IsVisible(int32_t x, int32_t y) const;
     static bool InSquare(int32_t left, int32_t top, int32_t side, int32_t px, int32_t py);
     static int32_t Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -147,11 +148,11 @@ class Game {
     static int32_t TurnToward(int32_t targetX, int32_t targetY, int32_t x, int32_t y,
                               int32_t heading);
 
-    // ---- Ship motion and controls
+    // ---- Ship motion and controls (ship_motion.cpp)
     void ApplyControls();
     void ShipVelocity();
 
-    // ---- Explosions and hit effects
+    // ---- Explosions and hit effects (explosions.cpp)
     void SpawnExplosion(int32_t x, int32_t y);
     void AnimateExplosion(int slot);
     void ExplosionStep();
@@ -159,7 +160,7 @@ class Game {
     void ShipHitBlink();
     void BossHitBlink();
 
-    // ---- Lasers and missiles
+    // ---- Lasers and missiles (lasers_missiles.cpp)
     // What a projectile's hit point does to the craft it is in; sides of the squares tested.
     struct HitRule {
         int32_t craftSide;
@@ -170,33 +171,25 @@ class Game {
     };
     static constexpr HitRule LaserHits{24, 24, 50, true, false};
     static constexpr HitRule MissileHits{20, 20, 35, false, true};
+    void FireLaser();
     // True when anything was hit; the caller then ends its projectile.
     bool ProjectileHits(int32_t x, int32_t y, const HitRule& rule);
-    void FireLaser();
     void LaserPass();
-    void LockTarget(int slot);
     void TargetLockStep();
+    void LockTarget(int slot);
     void MissileLaunch();
     void MissileFlight();
     void SmokeTrail();
     void MissileDraw();
 
-    // ---- Enemy craft and their fire
-    void CraftPass(int slot);    // run a live craft's routine, then draw it when in view
+    // ---- Enemy craft (enemies.cpp)
+    void MoveCraft(int slot);
     void AimCraft(int slot);     // one heading step towards the ship, wrapped
     void WanderCraft(int slot);  // one random heading step, left unwrapped
     // FighterC and Boss: start a dodge when the ship is behind.
     void DodgeTrigger(int slot);
     // FighterC and Boss on an aim phase: one step away while dodging, else one step towards.
     void DodgeOrTurn(EnemyRecord& e) const;
-    bool ReachesShip(int32_t x, int32_t y) const;  // a weapon's hit test against a live ship
-    void CraftFirstGroup();                        // FighterA, Escort, FighterC, Boss
-    void EnemyShotPass();
-    void BigShipPass();
-    void TurretPass();
-    void TurretShotPass();
-    void FighterBPass();
-    void PhotonPass();
     void FighterAStep(int slot);
     void FighterBStep(int slot);
     void FighterCStep(int slot);
@@ -204,114 +197,112 @@ class Game {
     void BossStep();
     void TurretStep(int slot);
     void BigShipStep();
-    void MoveCraft(int slot);
+    void CraftPass(int slot);  // run a live craft's routine, then draw it when in view
+    void CraftFirstGroup();    // FighterA, Escort, FighterC, Boss
+    void BigShipPass();
+    void TurretPass();
+    void FighterBPass();
+
+    // ---- Enemy fire and hits on the ship (enemy_fire.cpp)
+    bool ReachesShip(int32_t x, int32_t y) const;  // a weapon's hit test against a live ship
+    void ShipHit();
     void SpawnEnemyShot(int32_t x, int32_t y, int32_t heading);
     void SpawnTurretShot(int32_t x, int32_t y, int32_t heading);
     bool LaunchPhoton(int32_t x, int32_t y, bool withSoundCue);
+    void EnemyShotPass();
+    void TurretShotPass();
     void SteerPhoton(int slot);
-    void ShipHit();
+    void PhotonPass();
 
-    // ---- Missions and promotion
+    // ---- Missions and promotion (missions.cpp)
     void SetupMission();
     void PromoteRank();
 
-    // ---- Settings file and ranking
-    // Beside the executable, named after it, extension ".INI". Empty: a run without a settings
-    // file, nothing is read or written.
-    std::string IniPath;
-    // Off for a replay that brings its own settings: the player's file is left alone.
-    bool PersistSettings = true;
-    // Start-up reading: ReadSettings reads the file once; the other two read that copy.
+    // ---- Mission intro, game over and mission complete (mission_flow.cpp)
+    // The continue countdown's digit for an OutroCounter above 20.
+    static int CountdownDigit(uint8_t outroCounter);
+    void GameOverStep();
+    void MissionCompleteStep();
+
+    // ---- Sound cues, message line, intro and zoom (presentation.cpp)
+    void PlaySoundCue();
+    void ShowMessageLine();
+    void MissionIntro();
+    void ZoomIn();
+    static constexpr int ZoomStepMs = 12;  // how long each zoom step stays on the screen
+    // Full paths of the sound files by cue 1..5, built once so playing allocates nothing.
+    std::array<std::string, 6> SoundPaths;
+
+    // ---- Side panel and radar (side_panel.cpp)
+    void FillRankTitles();  // the six titles in the language of JapaneseRankTitles
+    void DrawRadar();
+    void DrawRankBadge();
+    void DrawSidePanel();
+    // Millisecond clock of the execution-speed meter; nullptr means the platform's tick count.
+    // Tests put their own clock here.
+    uint32_t (*TickSource)() = nullptr;
+    uint32_t LastMeterTick = 0;
+    std::vector<std::string> RankTitles;
+
+    // ---- Story scenes, bonus pictures and the completion record (scenes.cpp)
+    void PlayScene();
+    // The frame of the running scene from which the fire key ends it.
+    int32_t SceneExitFrame() const;
+    void LoadScenePicture(uint8_t n);
+    void WriteBonusCopy(uint8_t n);  // Omake/Image<n>.bmp from SceneBitmap
+    void WriteCompletionRecord();
+    // A bonus copy that cannot be written is reported the first time only: the next pictures
+    // would fail for the same reason.
+    bool BonusCopyFailureReported = false;
+
+    // ---- Settings file (settings.cpp)
+    // Start-up reading: ReadSettings reads the file once; CheckSceneFiles and LoadRanking read
+    // that copy.
     void ReadSettings();
     void CheckSceneFiles();
-    void LoadRanking();
-    // The whole file in one step; false (reported on stderr, the reason in *reason) when it
+    void ShowErrorPaused(const std::string& message);  // the error box with the timer stopped
+    // What start-up found wrong in the settings file (unreadable, values that are no numbers),
+    // shown together in one error box once the window is up.
+    void ReportSettingsProblems();
+    // The whole file in one step; false (reported as a warning, the reason in *reason) when it
     // could not be written.
     bool WriteSettings(std::string* reason = nullptr);
     // WriteSettings during play (after a ranking entry, after OK in the options dialog): a
     // failure is also shown to the player, once a run.
     void SaveSettingsNow();
-    void EnterRanking();
-    void ResetRanking();
-    void CompleteRankNames();  // fills missing names from the built-in ranking
-    void SetRankKeys(plat::IniFile& file);
-    void ShowErrorPaused(const std::string& message);  // the error box with the timer stopped
-    // What start-up found wrong in the settings file (unreadable, values that are no numbers),
-    // shown together in one error box once the window is up.
+    // Beside the executable, named after it, extension ".INI". Empty: a run without a settings
+    // file, nothing is read or written.
+    std::string IniPath;
+    // Off for a replay that brings its own settings: the player's file is left alone.
+    bool PersistSettings = true;
     std::vector<std::string> SettingsProblems;
-    void ReportSettingsProblems();
     plat::IniFile SettingsFile;  // as read at start-up
     bool SettingsFileRead = false;
     bool SettingsWriteFailureShown = false;  // a failed write during play is shown once a run
 
-    // ---- Mission flow, scenes and the completion record
-    void LoadScenePicture(uint8_t n);
-    void WriteBonusCopy(uint8_t n);  // Omake/Image<n>.bmp from SceneBitmap
-    void WriteCompletionRecord();
-    // The continue countdown's digit for an OutroCounter above 20.
-    static int CountdownDigit(uint8_t outroCounter);
-    // The frame of the running scene from which the fire key ends it.
-    int32_t SceneExitFrame() const;
-    // The pans keep their last source rectangle once they have run out.
-    plat::TRect ScenePanRect;
-    // A bonus copy that cannot be written is reported the first time only: the next pictures
-    // would fail for the same reason.
-    bool BonusCopyFailureReported = false;
+    // ---- Ranking (ranking.cpp)
+    void LoadRanking();
+    void CompleteRankNames();  // fills missing names from the built-in ranking
+    void SetRankKeys(plat::IniFile& file);
+    void EnterRanking();
+    void ResetRanking();
 
-    // ---- Title screen and options
-    // The rank a ranking row shows: the promotion rules applied to the row's mission and points,
-    // starting from rank 0 so a row that meets none shows the lowest rank.
-    uint8_t RankForRow(uint8_t stage, uint8_t point);
-    // The "Wait" item 0..4 of a tick interval (20 x item + 1 ms); -1 for any other interval.
-    static int WaitItemOfInterval(int intervalMs);
-
-    // ---- Presentation (filled in by later work; each is a step of the combat frame)
-    void PlaySoundCue();
-    void ShowMessageLine();
-    void DrawRadar();
-    void DrawSidePanel();
-    void DrawRankBadge();
-    void FillRankTitles();  // the six titles in the language of JapaneseRankTitles
-    // Millisecond clock of the execution-speed meter; nullptr means the platform's tick count.
-    // Tests put their own clock here.
-    uint32_t (*TickSource)() = nullptr;
-    void MissionIntro();
-    void GameOverStep();
-    void MissionCompleteStep();
-    void ZoomIn();
-    static constexpr int ZoomStepMs = 12;  // how long each zoom step stays on the screen
-    void PlayScene();
-
-    // ---- Drawing helpers
+    // ---- Sprites and drawing (sprites.cpp)
+    bool LoadSprites();
     // Off: every surface keeps its state but draws nothing, for measuring the logic alone.
     void SetDrawingEnabled(bool on);
     // Draws image index of list at the view position of world (x, y) on FieldSurface.
     void DrawAtWorld(const plat::ImageList& list, int index, int32_t x, int32_t y);
 
-    // ---- State: plain data, public so tests and tools can set up any situation.
+    // ---- The rest of the state: plain data, public so tests and tools can set up any situation.
     Output& out;
     Questions& questions;
     std::string DataDir;
     // Where the bonus pictures and the completion record go; empty: they are not written.
     std::string UserDir;
-    plat::Random rng;
-    CombatState s;
-    Settings settings;
     Resources res;
-    TimerState Timer1;
-    MenuView Menu;
-    std::array<PanelView, 4> Panels;  // Panel1..Panel4
-    bool CursorHidden = false;
-    uint8_t GameState = StateTitle;
-    uint8_t FirstTitleFrame = 0;
-    int32_t SceneFrame = 0;
-    uint32_t LastMeterTick = 0;
+    WindowView view;
     int SplashPosition = 0;
-    std::array<RankEntry, 5> RankTable{};
-    std::vector<std::string> RankNames;
-    std::vector<std::string> RankTitles;
-    // Full paths of the sound files by cue 1..5, built once so playing allocates nothing.
-    std::array<std::string, 6> SoundPaths;
 };
 
 // Rank insignia per RankIndex: ImageList2 images at three places 10 pixels apart (0 = none).

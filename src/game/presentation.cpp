@@ -47,7 +47,7 @@ void Game::ShowMessageLine() {
         s.MessagePending = 0;
         s.MessageCode = 0;
     }
-    PanelView& line = Panels[0];
+    PanelView& line = view.Panels[0];
     switch (s.MessageCode) {
         case 0:
             line.Caption.clear();

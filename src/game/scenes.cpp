@@ -84,7 +84,7 @@ constexpr Caption Captions[] = {
 }  // namespace
 
 void Game::PlayScene() {
-    Panels[3].Visible = false;
+    view.Panels[3].Visible = false;
     ++SceneFrame;
     const bool ending = s.MissionNo == 1;
     const SceneInfo* scene = FindScene(s.MissionNo);
@@ -94,7 +94,7 @@ void Game::PlayScene() {
             LoadScenePicture(scene->picture);
         }
         for (int i = 0; i < 3; ++i) {
-            Panels[i].Visible = false;
+            view.Panels[i].Visible = false;
         }
         f.SetSize(ClientWidth, FieldSize);
         f.Mode = plat::CopyMode::SrcCopy;
@@ -152,7 +152,7 @@ void Game::PlayScene() {
         GameState = ending ? StateTitle : StateBattle;
         SceneFrame = 0;
         for (int i = 0; i < 3; ++i) {
-            Panels[i].Visible = true;
+            view.Panels[i].Visible = true;
         }
         f.SetSize(FieldSize, FieldSize);
         if (s.MissionNo == 2 || s.MissionNo == 5) {

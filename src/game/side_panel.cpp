@@ -182,9 +182,9 @@ void Game::DrawSidePanel() {
 
     panel.Font.Set(plat::clLime, 10, false);
     panel.TextOut(15, 132, "Point  ");
-    SetDecimalCaption(Panels[1].Caption, s.Score);
+    SetDecimalCaption(view.Panels[1].Caption, s.Score);
     panel.TextOut(15, 152, "Missile  ");
-    SetDecimalCaption(Panels[2].Caption, s.MissileStock);
+    SetDecimalCaption(view.Panels[2].Caption, s.MissileStock);
 
     panel.TextOut(15, 172, "Speed");
 

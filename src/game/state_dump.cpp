@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/game.h"
+#include "game/sim_state.h"
 
 namespace orv {
 
@@ -102,7 +102,7 @@ void Records(JsonWriter& w, const char* name, const Table& table, Fn fields) {
 
 }  // namespace
 
-std::string DumpStateJson(const Game& g) {
+std::string DumpStateJson(const SimState& g) {
     const CombatState& s = g.s;
     JsonWriter w;
     w.Open('{');

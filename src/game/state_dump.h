@@ -1,11 +1,11 @@
 #pragma once
-// The game state as JSON, one key per variable name, for tests and bug reports.
+// The simulation state as JSON, one key per variable name, for tests and bug reports.
 
 #include <string>
 
 namespace orv {
 
-class Game;
-std::string DumpStateJson(const Game& game);
+struct SimState;
+std::string DumpStateJson(const SimState& state);
 
 }  // namespace orv

@@ -67,10 +67,10 @@ void Game::RunStateFrame() {
 
 void Game::TogglePause() {
     if (GameState == StateBattle) {
-        Menu.PauseChecked = true;
+        view.Menu.PauseChecked = true;
         GameState = StatePaused;
     } else if (GameState == StatePaused) {
-        Menu.PauseChecked = false;
+        view.Menu.PauseChecked = false;
         GameState = StateBattle;
     }
 }
@@ -101,7 +101,7 @@ void Game::Perform(Command command) {
             ShowOptions();
             break;
         case Command::Cursor:
-            CursorHidden = !CursorHidden;
+            view.CursorHidden = !view.CursorHidden;
             break;
         case Command::GiveUp:
             GameOver1Click();

@@ -44,7 +44,7 @@ uint8_t Game::RankForRow(uint8_t stage, uint8_t point) {
 
 void Game::TitleFrame() {
     // 1
-    Menu.GameOverEnabled = false;
+    view.Menu.GameOverEnabled = false;
     plat::Surface& panel = res.PanelSurface;
     PaintBlack(panel, 176, FieldSize);
 
@@ -55,9 +55,9 @@ void Game::TitleFrame() {
     // 3
     s.MessageCode = 0;
     s.MessagePending = 0;
-    Panels[0].Caption.clear();
-    Panels[1].Caption.clear();
-    Panels[2].Caption.clear();
+    view.Panels[0].Caption.clear();
+    view.Panels[1].Caption.clear();
+    view.Panels[2].Caption.clear();
 
     // 4
     plat::Surface& field = res.FieldSurface;
@@ -122,7 +122,7 @@ void Game::TitleFrame() {
     }
     FirstTitleFrame = 0;
     // 11
-    Menu.PauseEnabled = false;
+    view.Menu.PauseEnabled = false;
 
     // 12: keys are ignored for the first two frames of every visit.
     MenuCursorStep(s.IntroCountdown <= 48);
@@ -189,7 +189,7 @@ void Game::StartNewGame(uint8_t mission) {
     SetupMission();
     s.RankIndex = 0;
     s.FrameCount = 0;
-    Menu.PauseEnabled = true;
+    view.Menu.PauseEnabled = true;
     GameState = StateBattle;
 }
 

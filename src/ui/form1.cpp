@@ -171,10 +171,10 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::SyncMenu() {
-    Pause1->setEnabled(game_.Menu.PauseEnabled);
+    Pause1->setEnabled(game_.view.Menu.PauseEnabled);
     // The state itself, whichever way the battle was paused or set running again.
     Pause1->setChecked(game_.GameState == orv::StatePaused);
-    GameOver1->setEnabled(game_.Menu.GameOverEnabled);
+    GameOver1->setEnabled(game_.view.Menu.GameOverEnabled);
 }
 
 bool TForm1::Create() {
@@ -322,7 +322,7 @@ bool TForm1::WriteScreenshot() {
 
 void TForm1::Present(bool immediate) {
     for (int i = 0; i < 4; ++i) {
-        const orv::PanelView& view = game_.Panels[i];
+        const orv::PanelView& view = game_.view.Panels[i];
         QLabel* label = PanelLabels[i];
         if (!label) {
             continue;
@@ -341,7 +341,7 @@ void TForm1::Present(bool immediate) {
         }
         label->setVisible(view.Visible);
     }
-    const Qt::CursorShape shape = game_.CursorHidden ? Qt::BlankCursor : Qt::ArrowCursor;
+    const Qt::CursorShape shape = game_.view.CursorHidden ? Qt::BlankCursor : Qt::ArrowCursor;
     if (cursor().shape() != shape) {
         setCursor(shape);
     }

@@ -220,7 +220,6 @@ Flight Fly(int mission, long budget) {
     orv::Game game(host, folder.Path());
     EXPECT_TRUE(game.FormCreate());
     autopilot::Pilot pilot(game, {});
-    EXPECT_TRUE(pilot.Prepare());
     game.StartNewGame(static_cast<uint8_t>(mission));
     game.FirstTitleFrame = 0;
     Goal goal(Goal::Kind::MissionWon, mission);

@@ -100,21 +100,21 @@ TEST(CombatFrame, FrameCountStopsAt65534AndShowsInPanel4) {
     orvtest::FakeHost host;
     Game g(host, "");
     QuietBattle(g);
-    g.Panels[3].Visible = false;
-    g.Menu.GameOverEnabled = false;
+    g.view.Panels[3].Visible = false;
+    g.view.Menu.GameOverEnabled = false;
     g.s.FrameCount = 65532;
     const char* shown[] = {"65533", "65534", "65534", "65534"};
     for (const char* text : shown) {
         g.CombatFrame();
-        EXPECT_EQ(g.Panels[3].Caption, text);
+        EXPECT_EQ(g.view.Panels[3].Caption, text);
     }
     EXPECT_EQ(g.s.FrameCount, 65534);
-    EXPECT_TRUE(g.Panels[3].Visible);
-    EXPECT_TRUE(g.Menu.GameOverEnabled);
+    EXPECT_TRUE(g.view.Panels[3].Visible);
+    EXPECT_TRUE(g.view.Menu.GameOverEnabled);
 
     g.s.FrameCount = 0;
     g.CombatFrame();
-    EXPECT_EQ(g.Panels[3].Caption, "1");
+    EXPECT_EQ(g.view.Panels[3].Caption, "1");
 }
 
 TEST(CombatFrame, LeavingTheAreaTurnsTheShipBackWithAWarning) {

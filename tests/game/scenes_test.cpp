@@ -103,8 +103,9 @@ TEST_F(Scenes, FireHurriesMissionScenesAndThenLeavesThem) {
         EXPECT_EQ(g.SceneFrame, 0);
         EXPECT_EQ(g.res.FieldSurface.Width(), orv::FieldSize);
         EXPECT_EQ(g.res.FieldSurface.Height(), orv::FieldSize);
-        EXPECT_TRUE(g.Panels[0].Visible && g.Panels[1].Visible && g.Panels[2].Visible);
-        EXPECT_FALSE(g.Panels[3].Visible);  // until the next combat frame
+        EXPECT_TRUE(g.view.Panels[0].Visible && g.view.Panels[1].Visible &&
+                    g.view.Panels[2].Visible);
+        EXPECT_FALSE(g.view.Panels[3].Visible);  // until the next combat frame
     }
 }
 

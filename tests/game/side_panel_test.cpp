@@ -185,8 +185,8 @@ TEST_F(SidePanel, PointAndMissileCaptionsArePlainDecimals) {
         g.s.Score = c.score;
         g.s.MissileStock = c.missiles;
         Draw();
-        EXPECT_EQ(g.Panels[1].Caption, c.point);
-        EXPECT_EQ(g.Panels[2].Caption, c.missile);
+        EXPECT_EQ(g.view.Panels[1].Caption, c.point);
+        EXPECT_EQ(g.view.Panels[2].Caption, c.missile);
     }
 }
 
@@ -341,16 +341,16 @@ TEST_F(SidePanel, NoMeterWhileItIsOff) {
 }
 
 TEST_F(SidePanel, MessageLineRunsOnlyWhileAMessageIsPending) {
-    g.Panels[0].Caption = "untouched";
+    g.view.Panels[0].Caption = "untouched";
     g.s.MessagePending = 0;
     g.s.MessageCode = 1;
     Draw();
-    EXPECT_EQ(g.Panels[0].Caption, "untouched");
+    EXPECT_EQ(g.view.Panels[0].Caption, "untouched");
 
     g.s.MessagePending = 1;
     Draw();
     EXPECT_EQ(g.s.MessagePending, 2);
-    EXPECT_EQ(g.Panels[0].Caption, "警告：作戦エリアから離脱");
+    EXPECT_EQ(g.view.Panels[0].Caption, "警告：作戦エリアから離脱");
 }
 
 TEST_F(SidePanel, WithoutDrawingOnlyTheStateMoves) {
@@ -365,10 +365,10 @@ TEST_F(SidePanel, WithoutDrawingOnlyTheStateMoves) {
     g.res.RadarSurface.SetPixel(5, 5, plat::clWhite);
     g.SetDrawingEnabled(false);
     Draw();
-    EXPECT_EQ(g.Panels[1].Caption, "12");
-    EXPECT_EQ(g.Panels[2].Caption, "4");
+    EXPECT_EQ(g.view.Panels[1].Caption, "12");
+    EXPECT_EQ(g.view.Panels[2].Caption, "4");
     EXPECT_EQ(g.s.MessagePending, 6);
-    EXPECT_EQ(g.Panels[0].Caption, "敵：光子魚雷発射");
+    EXPECT_EQ(g.view.Panels[0].Caption, "敵：光子魚雷発射");
     EXPECT_EQ(g.LastMeterTick, 100150u);
     EXPECT_EQ(panel().Pixel(5, 5), plat::clWhite);
     EXPECT_EQ(g.res.RadarSurface.Pixel(5, 5), plat::clWhite);

@@ -64,14 +64,14 @@ TEST_F(MailboxTest, MessageShowsThirtyEightFramesThenEmpties) {
     int shown = 0;
     for (int call = 1; call <= 45 && g.s.MessagePending != 0; ++call) {
         g.ShowMessageLine();
-        if (g.Panels[0].Caption == "敵：光子魚雷発射") {
+        if (g.view.Panels[0].Caption == "敵：光子魚雷発射") {
             ++shown;
         }
     }
     EXPECT_EQ(shown, 38);
-    EXPECT_EQ(g.Panels[0].Caption, "");
+    EXPECT_EQ(g.view.Panels[0].Caption, "");
     EXPECT_EQ(g.s.MessageCode, 0);
-    EXPECT_EQ(g.Panels[0].FontColor, plat::clRed);  // stays red for the rest of the run
+    EXPECT_EQ(g.view.Panels[0].FontColor, plat::clRed);  // stays red for the rest of the run
 }
 
 TEST_F(MailboxTest, HitMessageFollowsTheShield) {
@@ -82,12 +82,12 @@ TEST_F(MailboxTest, HitMessageFollowsTheShield) {
     for (const Case& c :
          {Case{80, "被弾：シールドパワーダウン"}, Case{1, "被弾：シールドパワーダウン"},
           Case{0, "被弾：シールド消失"}, Case{-10, "被弾：シールド消失"}, Case{-20, ""}}) {
-        g.Panels[0].Caption = "old";
+        g.view.Panels[0].Caption = "old";
         g.s.Shield = c.shield;
         g.s.MessageCode = 2;
         g.s.MessagePending = 1;
         g.ShowMessageLine();
-        EXPECT_EQ(g.Panels[0].Caption, c.text) << c.shield;
+        EXPECT_EQ(g.view.Panels[0].Caption, c.text) << c.shield;
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(MailboxTest, AreaWarningStaysWhileOutsideAndThirtySevenFramesAfter) {
         if (g.s.MessagePending != 0) {
             g.ShowMessageLine();
         }
-        const bool shown = g.Panels[0].Caption == "警告：作戦エリアから離脱";
+        const bool shown = g.view.Panels[0].Caption == "警告：作戦エリアから離脱";
         if (frame < 20) {
             g.s.ShipX = 100;
             EXPECT_TRUE(shown) << frame;

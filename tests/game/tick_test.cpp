@@ -127,15 +127,15 @@ TEST_F(ShellTest, PauseTogglesOnlyInBattleAndCarriesTheCheckMark) {
     g.GameState = orv::StateScene;
     g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StateScene);
-    EXPECT_FALSE(g.Menu.PauseChecked);
+    EXPECT_FALSE(g.view.Menu.PauseChecked);
 
     g.GameState = orv::StateBattle;
     g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StatePaused);
-    EXPECT_TRUE(g.Menu.PauseChecked);
+    EXPECT_TRUE(g.view.Menu.PauseChecked);
     g.Perform(orv::Command::Pause);
     EXPECT_EQ(g.GameState, orv::StateBattle);
-    EXPECT_FALSE(g.Menu.PauseChecked);
+    EXPECT_FALSE(g.view.Menu.PauseChecked);
 }
 
 TEST_F(ShellTest, MinimisingPausesABattleOnly) {
@@ -150,11 +150,11 @@ TEST_F(ShellTest, MinimisingPausesABattleOnly) {
 }
 
 TEST_F(ShellTest, DeleteTogglesTheCursor) {
-    EXPECT_FALSE(g.CursorHidden);
+    EXPECT_FALSE(g.view.CursorHidden);
     g.Perform(orv::Command::Cursor);
-    EXPECT_TRUE(g.CursorHidden);
+    EXPECT_TRUE(g.view.CursorHidden);
     g.Perform(orv::Command::Cursor);
-    EXPECT_FALSE(g.CursorHidden);
+    EXPECT_FALSE(g.view.CursorHidden);
 }
 
 TEST_F(ShellTest, GiveUpDestroysTheShipEvenWithEveryExplosionSlotBusy) {
@@ -224,7 +224,7 @@ TEST(TitleScreen, FireIsIgnoredForTheFirstTwoFramesThenStartsABattle) {
     g.Timer1Timer(fire);
     EXPECT_EQ(g.GameState, orv::StateBattle);
     EXPECT_EQ(host.splashReleases, 1);
-    EXPECT_TRUE(g.Menu.PauseEnabled);
+    EXPECT_TRUE(g.view.Menu.PauseEnabled);
     EXPECT_EQ(g.s.MissionNo, 1);
     EXPECT_EQ(g.s.ShipX, 2250);
     EXPECT_EQ(g.s.ShipY, 4500);

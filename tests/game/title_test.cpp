@@ -108,7 +108,7 @@ TEST_F(TitleTest, StartAlwaysBeginsAFreshGameAtMissionOne) {
     g.s.FrameCount = 999;
     g.s.ShipX = 100;
     g.s.Shield = -20;
-    g.Menu.PauseEnabled = false;
+    g.view.Menu.PauseEnabled = false;
     g.s.FireInput = 1;
     g.TitleFrame();
     EXPECT_EQ(g.GameState, orv::StateBattle);
@@ -120,25 +120,25 @@ TEST_F(TitleTest, StartAlwaysBeginsAFreshGameAtMissionOne) {
     EXPECT_EQ(g.s.ShipY, 4500);
     EXPECT_EQ(g.s.Shield, 100);
     EXPECT_EQ(g.s.MissileStock, 10);
-    EXPECT_TRUE(g.Menu.PauseEnabled);
+    EXPECT_TRUE(g.view.Menu.PauseEnabled);
     EXPECT_EQ(host.optionsShown, 0);
 }
 
 TEST_F(TitleTest, EveryFrameDisablesTheMenuItemsAndClearsTheMessages) {
-    g.Menu.PauseEnabled = true;
-    g.Menu.GameOverEnabled = true;
+    g.view.Menu.PauseEnabled = true;
+    g.view.Menu.GameOverEnabled = true;
     g.s.MessageCode = 3;
     g.s.MessagePending = 12;
-    g.Panels[0].Caption = "敵：光子魚雷発射";
-    g.Panels[1].Caption = "12";
-    g.Panels[2].Caption = "4";
+    g.view.Panels[0].Caption = "敵：光子魚雷発射";
+    g.view.Panels[1].Caption = "12";
+    g.view.Panels[2].Caption = "4";
     g.TitleFrame();
-    EXPECT_FALSE(g.Menu.PauseEnabled);
-    EXPECT_FALSE(g.Menu.GameOverEnabled);
+    EXPECT_FALSE(g.view.Menu.PauseEnabled);
+    EXPECT_FALSE(g.view.Menu.GameOverEnabled);
     EXPECT_EQ(g.s.MessageCode, 0);
     EXPECT_EQ(g.s.MessagePending, 0);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(g.Panels[i].Caption, "") << "Panel" << i + 1;
+        EXPECT_EQ(g.view.Panels[i].Caption, "") << "Panel" << i + 1;
     }
 }
 

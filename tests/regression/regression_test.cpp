@@ -122,7 +122,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 TEST(ShippedDemos, CarryTheCurrentVersions) {
     const fs::path tests = fs::path(ORVALIS_SOURCE_DIR) / "tests";
     int demos = 0;
-    for (const fs::path folder : {kDir / "demos", tests / "e2e" / "demos", tests / "install"}) {
+    for (const fs::path& folder : {kDir / "demos", tests / "e2e" / "demos", tests / "install"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".txt") {
                 continue;

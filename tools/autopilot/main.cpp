@@ -58,10 +58,6 @@ int main(int argc, char** argv) {
         return run.ExitStatus();
     }
     autopilot::Pilot pilot(game, line->pilot);
-    if (!pilot.Prepare()) {
-        run.Close();
-        return 1;
-    }
     autopilot::Goal goal(line->goal, line->mission > 0 ? line->mission : 1);
     bool met = false;
     int lowestShield = 100;  // over the battles flown

@@ -96,6 +96,14 @@ int BigHitPoints(const orv::CombatState& s) {
     return total;
 }
 
+// The planning game only ever runs frames on a copy of the live game's state: no settings
+// file, no sprites, nothing drawn.
+orv::GamePaths PlanningPaths(const orv::Game& game) {
+    orv::GamePaths paths;
+    paths.DataDir = game.DataDir;
+    return paths;
+}
+
 }  // namespace
 
 // The keys a plan holds for its first frames; after them the default tactics fly.
@@ -106,24 +114,15 @@ struct Pilot::Manoeuvre {
     int previousFrom = 0;
 };
 
-Pilot::Pilot(orv::Game& game, PilotOptions options) : game_(game), options_(options) {}
+Pilot::Pilot(orv::Game& game, PilotOptions options)
+    : game_(game),
+      options_(options),
+      sim_(std::make_unique<orv::Game>(quietHost_, PlanningPaths(game))) {
+    sim_->PersistSettings = false;
+    sim_->SetDrawingEnabled(false);
+}
 
 Pilot::~Pilot() = default;
-
-bool Pilot::Prepare() {
-    // The planning game reads the same data and no file of the player's.
-    orv::GamePaths paths;
-    paths.DataDir = game_.DataDir;
-    paths.UserDir = "/nonexistent/";
-    sim_ = std::make_unique<orv::Game>(quietHost_, paths);
-    sim_->PersistSettings = false;
-    if (!sim_->FormCreate()) {
-        sim_.reset();
-        return false;
-    }
-    sim_->SetDrawingEnabled(false);
-    return true;
-}
 
 void Pilot::Decide() {
     const orv::CombatState& s = game_.s;
@@ -268,10 +267,7 @@ uint16_t Pilot::Chase(const orv::Game& g) const {
 
 double Pilot::Rollout(const Manoeuvre& m, Plan& keys) {
     orv::Game& g = *sim_;
-    g.s = game_.s;
-    g.rng = game_.rng;
-    g.GameState = game_.GameState;
-    g.settings = game_.settings;
+    g.Sim() = game_.Sim();
     const bool quotaAtStart = QuotaReached(g.s);
 
     double score = 0.0;

@@ -28,12 +28,9 @@ struct PilotOptions {
 
 class Pilot final : public plat::KeySource {
   public:
-    // game: the game being flown; its data folder also starts the unseen planning game.
+    // game: the game being flown; the unseen planning game tries plans on copies of its state.
     Pilot(orv::Game& game, PilotOptions options);
     ~Pilot() override;
-
-    // Starts the planning game. False when its start-up failed (the error has been printed).
-    bool Prepare();
 
     // Chooses the keys for the coming tick; call it once before every tick.
     void Decide();
