@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "game/game.h"
 #include "platform/file_read.h"
 #include "platform/text.h"
 

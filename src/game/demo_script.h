@@ -25,10 +25,13 @@
 #include <vector>
 
 #include "game/command.h"
-#include "game/game.h"
+#include "game/host.h"
+#include "game/sim_state.h"
 #include "platform/key_latch.h"
 
 namespace orv {
+
+class Game;
 
 // Held keys of one tick: bit k = plat::Key k.
 using KeyBits = uint32_t;

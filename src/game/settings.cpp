@@ -61,8 +61,9 @@ void Game::ReadSettings() {
             SettingsProblems.push_back(
                 BadValueMessage(timer.section, timer.key, interval.value, "is not a number"));
         } else if (*ms < 0) {
-            SettingsProblems.push_back(BadValueMessage(timer.section, timer.key, interval.value,
-                                                       "is out of range (milliseconds, 1 or more)"));
+            SettingsProblems.push_back(
+                BadValueMessage(timer.section, timer.key, interval.value,
+                                "is out of range (milliseconds, 1 or more)"));
         } else if (*ms == 0) {
             // The timer would never fire again: the game would stand still for good.
             SettingsProblems.push_back(

@@ -1,5 +1,7 @@
 #include "game/tick_driver.h"
 
+#include "game/game.h"
+
 namespace orv {
 
 void TickDriver::StartRecording(std::ostream& out,

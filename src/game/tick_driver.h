@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "game/demo_script.h"
-#include "game/game.h"
 
 namespace orv {
+
+class Game;
 
 class TickDriver {
   public:
