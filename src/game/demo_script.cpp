@@ -397,9 +397,11 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
     if (r.format.has_value() != r.behaviour.has_value()) {
         return fail("a recording's header names both its format and its behaviour version");
     }
-    if (r.format && *r.format != RecordingFormatVersion) {
+    if (r.format &&
+        (*r.format < OldestReadableFormatVersion || *r.format > RecordingFormatVersion)) {
         return fail("written in recording format " + std::to_string(*r.format) +
-                    "; this game reads format " + std::to_string(RecordingFormatVersion));
+                    "; this game reads formats " + std::to_string(OldestReadableFormatVersion) +
+                    " to " + std::to_string(RecordingFormatVersion));
     }
     if (r.behaviour && *r.behaviour != BehaviourVersion) {
         return fail("recorded by behaviour version " + std::to_string(*r.behaviour) +

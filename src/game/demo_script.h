@@ -98,9 +98,12 @@ std::string FormatTickInput(const TickInput& input);
 // The events of a "# during:" line, without the newline ("P Minimize").
 std::string FormatDialogEvents(const std::vector<Command>& commands);
 
-// The layout of a recording, written into its header ("# format: 1"). A recording of another
-// format cannot be read.
-constexpr int RecordingFormatVersion = 1;
+// The layout of a recording, written into its header ("# format: 2"). Format 2 added the
+// "# during:" lines, which a format-1 reader would skip as comments and so replay another game:
+// such a reader refuses format 2 instead. Format 1 is format 2 without them and is read as it
+// is; any other format cannot be read.
+constexpr int RecordingFormatVersion = 2;
+constexpr int OldestReadableFormatVersion = 1;
 // What the game makes of a recording's keys, written into its header ("# behaviour: 1"). Raise
 // it by hand, in the change itself, whenever that change makes an existing recording play
 // differently (a rule, a random draw, the order of work in a tick): a recording of another

@@ -67,8 +67,9 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
         "# lite: true\n",  // exactly True or False, as in the settings file
         "# format: 1\n",   // the versions come together
         "# format: one\n# behaviour: 1\n",
-        "# format: 2\n# behaviour: 1\n",  // a layout this game cannot read
-        "# rank0: 50 8 \"AAA\"\n",        // the ranking comes whole
+        "# format: 3\n# behaviour: 1\n",  // a layout this game cannot read
+        "# format: 0\n# behaviour: 1\n",
+        "# rank0: 50 8 \"AAA\"\n",  // the ranking comes whole
         "# rank0: 50 8 AAA\n# rank1: 1 1 \"B\"\n# rank2: 1 1 \"C\"\n# rank3: 1 1 \"D\"\n"
         "# rank4: 1 1 \"E\"\n",    // names are quoted
         "# rank0: 256 8 \"A\"\n",  // a byte
@@ -80,6 +81,17 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
         orv::RecordedSettings recorded;
         EXPECT_FALSE(orv::ParseRecordedSettings(*script, &recorded, &error)) << text;
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Format 1 is format 2 without the "# during:" lines: both are read.
+TEST(RecordedSettings, FormatsOneAndTwoAreRead) {
+    for (const char* text : {"# format: 1\n# behaviour: 1\n", "# format: 2\n# behaviour: 1\n"}) {
+        std::string error;
+        auto script = orv::DemoScript::Parse(std::string(text) + "M\n", "demo", &error);
+        ASSERT_TRUE(script) << error;
+        orv::RecordedSettings recorded;
+        EXPECT_TRUE(orv::ParseRecordedSettings(*script, &recorded, &error)) << text << error;
     }
 }
 
@@ -126,7 +138,7 @@ TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
     const size_t at = recording.find(current);
     ASSERT_NE(at, std::string::npos) << recording;
     ASSERT_EQ(recording.find("# format: " + std::to_string(orv::RecordingFormatVersion) + "\n"),
-              at - std::string("# format: 1\n").size());
+              at - std::string("# format: 2\n").size());
 
     const int other = orv::BehaviourVersion + 1;
     std::ofstream(dir + "other.txt") << recording.substr(0, at) << "# behaviour: " << other << "\n"

@@ -118,7 +118,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            b.substr(start, i - start + 20);
 }
 
-// Every demo the project ships replays in this game: each carries the current versions.
+// Every demo the project ships replays in this game: each carries a format this game reads and
+// the current behaviour version.
 TEST(ShippedDemos, CarryTheCurrentVersions) {
     const fs::path tests = fs::path(ORVALIS_SOURCE_DIR) / "tests";
     int demos = 0;
@@ -133,7 +134,10 @@ TEST(ShippedDemos, CarryTheCurrentVersions) {
             ASSERT_TRUE(script) << error;
             orv::RecordedSettings recorded;
             ASSERT_TRUE(orv::ParseRecordedSettings(*script, &recorded, &error)) << error;
-            EXPECT_EQ(recorded.format, orv::RecordingFormatVersion) << entry.path();
+            // Recorded before the "# during:" lines came (format 1) or after: both are read.
+            ASSERT_TRUE(recorded.format.has_value()) << entry.path();
+            EXPECT_GE(*recorded.format, orv::OldestReadableFormatVersion) << entry.path();
+            EXPECT_LE(*recorded.format, orv::RecordingFormatVersion) << entry.path();
             EXPECT_EQ(recorded.behaviour, orv::BehaviourVersion) << entry.path();
         }
     }
