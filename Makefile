@@ -30,6 +30,8 @@ DEB_BUILD_DIR = $(abspath $(DEB_BUILD))
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 DEB_ENV = SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_MAINT_OPTIONS=hardening=+all
 SOAK_TICKS ?= 1000000
+LIVE_FUZZ_SEEDS ?= 4-23
+LIVE_FUZZ_TICKS ?= 4000
 
 .PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb \
         deb-check deb-reproducible clean
@@ -134,9 +136,13 @@ demos: build
 	  cat $(BUILD)/full_game.txt; } > $(DEMOS)/full_game.txt
 	$(MAKE) golden
 
-# The full-length soak: a million ticks.
-soak: soak-build
+# The full-length soak: a million ticks; then the live-game fuzzer (the real window under its own
+# Xvfb with openbox, a random person at the keyboard) on a long seed set, each game replayed
+# headless to the same end state (make test runs seeds 1-3 for 1500 ticks).
+soak: soak-build build
 	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=$(SOAK_TICKS) ./tests/test_soak
+	cd $(BUILD) && SDL_AUDIODRIVER=dummy ORVALIS_LIVE_FUZZ_SEEDS=$(LIVE_FUZZ_SEEDS) \
+	  ORVALIS_LIVE_FUZZ_TICKS=$(LIVE_FUZZ_TICKS) ./tests/test_x11 --gtest_filter='LiveGameFuzzLong.*'
 
 bench: configure
 	cmake -S . -B $(BUILD) -DORVALIS_BENCH=ON

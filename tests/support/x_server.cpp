@@ -432,6 +432,13 @@ void RequestActivate(const std::string& display, unsigned long window) {
     }
 }
 
+void RequestClose(const std::string& display, unsigned long window) {
+    Connection c(display);
+    if (c.d) {
+        SendRootMessage(c.d, window, "_NET_CLOSE_WINDOW", CurrentTime, 2, 0, 0);
+    }
+}
+
 ScreenShot GrabRoot(const std::string& display) {
     Connection c(display);
     ScreenShot shot;

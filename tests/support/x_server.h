@@ -63,6 +63,8 @@ std::vector<std::string> AllowedActions(const std::string& display, unsigned lon
 void RequestMaximized(const std::string& display, unsigned long window, bool maximized);
 void RequestMinimize(const std::string& display, unsigned long window);
 void RequestActivate(const std::string& display, unsigned long window);
+// The close button of the window's frame.
+void RequestClose(const std::string& display, unsigned long window);
 ScreenShot GrabRoot(const std::string& display);
 
 // Polls until ready() holds or timeoutMs passes; gives ready()'s last answer.
