@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -222,6 +223,85 @@ TEST_P(NameDialogHeldKey, NeitherAnswersNorReopensTheNameDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, NameDialogHeldKey,
                          ::testing::Values("Return", "KP_Enter", "Escape"));
+
+// The quit question with Return held as it opens and Escape pressed afresh: the held key does
+// not answer it, Escape answers No. Everything here waits with a time limit, and the box is
+// closed by the test itself if the keys never reach it, so a lost key fails the test instead of
+// leaving the nested event loop waiting for ever.
+TEST(DialogsOnScreen, TheQuitQuestionIgnoresAHeldReturnAndTakesEscapeAsNo) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    DialogLog log;
+    LiveGame game(1);
+    game.Activate();
+    const std::string quit = "アプリケーションの終了";
+
+    // What the person may see, published by the main thread (widgets are not for other threads).
+    std::atomic<bool> boxHasFocus{false};
+    std::atomic<bool> gaveUp{false};
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        boxHasFocus = modal != nullptr && modal->windowTitle().toStdString() == quit &&
+                      modal->isActiveWindow();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(30000);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) {
+            gaveUp = true;
+            modal->close();
+        }
+    });
+
+    keyboard.Press("Return");  // held before the question comes, and repeating
+    QTest::qWait(200);
+    std::atomic<bool> answeredOnReturn{false};
+    std::atomic<bool> done{false};
+    Clock::time_point escapeAt{};
+    Seen seen;
+    std::thread person([&] {
+        // The window manager gives the box the focus; the held key repeats into it meanwhile.
+        orvtest::WaitFor([&] { return boxHasFocus.load() || gaveUp.load(); }, 10000);
+        Sleep(1200);
+        answeredOnReturn = log.Of(quit).hides > 0;
+        keyboard.Release("Return");
+        Sleep(200);
+        if (log.Of(quit).window != 0) {
+            seen = Look(log.Of(quit).window);
+        }
+        escapeAt = Clock::now();
+        // Pressed again only while the box is still there without the focus of the first.
+        for (int i = 0; i < 10 && log.Of(quit).hides == 0 && !gaveUp; ++i) {
+            if (boxHasFocus) {
+                keyboard.Tap("Escape");
+            } else {
+                orvtest::RequestActivate(orvtest::TestDisplay(), log.Of(quit).window);
+            }
+            orvtest::WaitFor([&] { return log.Of(quit).hides > 0 || gaveUp.load(); }, 500);
+        }
+        done = true;
+    });
+    watch.start();
+    deadline.start();
+    const bool yes = game.Form().AskQuit();
+    deadline.stop();
+    WaitWithEvents([&] { return done.load(); }, 20000);
+    person.join();
+    watch.stop();
+
+    EXPECT_FALSE(gaveUp) << "the quit question never took the keyboard's Escape";
+    EXPECT_FALSE(answeredOnReturn) << "the held Return answered the quit question";
+    EXPECT_FALSE(yes) << "Escape answered Yes";
+    EXPECT_EQ(log.Of(quit).shows, 1);
+    EXPECT_GE(log.Of(quit).lastHide, escapeAt) << "the box closed before the fresh Escape";
+    EXPECT_EQ(seen.caption, quit);
+    EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the quit question offers maximise";
+}
 
 TEST(DialogsOnScreen, TheSplashCarriesItsOwnCaption) {
     ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
