@@ -15,6 +15,14 @@ DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
         libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
         dpkg-dev file desktop-file-utils appstream util-linux lintian git
 
+# The browser build (make web) and its tests in headless Chromium: only the targets that need
+# them install these.
+WEB_DEBS := emscripten libstb-dev python3-fonttools
+WEB_TEST_DEBS := chromium chromium-driver python3-selenium python3-pil
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its JavaScript modules here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
@@ -34,7 +42,7 @@ LIVE_FUZZ_SEEDS ?= 4-23
 LIVE_FUZZ_TICKS ?= 4000
 
 .PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb \
-        deb-check deb-reproducible clean
+        deb-check deb-reproducible clean web web-deps web-test-deps web-check
 
 deps:
 	@missing=""; for p in $(DEBS); do \
@@ -49,6 +57,29 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER)
 
+web-deps:
+	@$(MAKE) --no-print-directory deps DEBS="$(WEB_DEBS)"
+
+web-test-deps:
+	@$(MAKE) --no-print-directory deps DEBS="$(WEB_DEBS) $(WEB_TEST_DEBS)"
+
+# The browser build: $(WEB_BUILD)/site holds the page (index.html), the program (index.js,
+# index.wasm) and the Data folder with the font (index.data). Any static web server serves it.
+web: configure web-deps
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis_data
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DORVALIS_WEB_DATA=$(abspath $(BUILD))/Data
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+	@echo "Serve it: cd $(WEB_BUILD)/site && python3 -m http.server 8000, then open http://localhost:8000/"
+
+# The page in headless Chromium, served from 127.0.0.1: the title, a battle started by a key, the
+# regression demos' end states, the pace on a fast screen, the ranking after a reload, and the
+# pictures against the desktop build's.
+web-check: web web-test-deps
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis
+	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site . $(BUILD)/orvalis
+
+
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -58,11 +89,12 @@ run: configure
 	./$(BUILD)/orvalis
 
 # The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan, then the Debian
-# package checked.
+# package checked, then the browser build in a browser.
 test: build soak-build
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=50000 ctest -R Soak --output-on-failure
 	$(MAKE) deb-check
+	$(MAKE) web-check
 
 soak-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON $(LAUNCHER)
@@ -151,4 +183,4 @@ bench: configure
 	$(HEADLESS) python3 tools/peak_memory.py ./$(BUILD)/orvalis
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)

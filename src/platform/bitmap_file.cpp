@@ -1,13 +1,9 @@
 #include "platform/bitmap_file.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
-#include <QString>
 #include <cstring>
 
 #include "platform/atomic_file.h"
+#include "platform/bitmap_codec.h"
 #include "platform/file_read.h"
 
 namespace plat {
@@ -18,29 +14,6 @@ void SetError(std::string* error, std::string text) {
     if (error != nullptr) {
         *error = std::move(text);
     }
-}
-
-// Reads with the BMP decoder only, whatever the file name says, and takes the colours as the
-// platform blits them: the fourth byte of 32-bit files is not transparency.
-bool ReadBmp(QImageReader& reader, Surface& out, std::string* reason) {
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        *reason = reader.errorString().toStdString();
-        return false;
-    }
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                          : QImage::Format_RGB32);
-    Surface loaded(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        uint32_t* row = loaded.Scanline(y);
-        for (int x = 0; x < image.width(); ++x) {
-            row[x] = 0xFF000000u | in[x];
-        }
-    }
-    out = std::move(loaded);
-    return true;
 }
 
 uint32_t Le(std::string_view b, size_t at, int size) {
@@ -100,16 +73,7 @@ bool HeadersFitTheFile(std::string_view b, std::string* reason) {
 }
 
 bool DecodeBmp(std::string_view bytes, Surface& out, std::string* reason) {
-    if (!HeadersFitTheFile(bytes, reason)) {
-        return false;
-    }
-    const QByteArray data =
-        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
-    return ReadBmp(reader, out, reason);
+    return HeadersFitTheFile(bytes, reason) && DecodeBmpPixels(bytes, out, reason);
 }
 
 void PutLe16(std::string& b, size_t at, uint16_t v) {
@@ -196,14 +160,9 @@ bool ReplaceFileBytes(const std::string& path, std::string_view bytes, std::stri
 }
 
 bool SavePngFile(const std::string& path, const Surface& s, std::string* error) {
-    const QImage image(reinterpret_cast<const uchar*>(s.Bits()), s.Width(), s.Height(),
-                       static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
+    std::string png;
     std::string reason = "cannot encode PNG";
-    if (!image.save(&buffer, "PNG") ||
-        !WriteFileAtomically(path, std::string_view(png.constData(), png.size()), &reason)) {
+    if (!EncodePng(s, &png) || !WriteFileAtomically(path, png, &reason)) {
         SetError(error, "Cannot save picture " + path + ": " + reason);
         return false;
     }

@@ -1,18 +1,12 @@
 #include "platform/surface.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/text_raster.h"
 
 namespace plat {
 
@@ -21,13 +15,12 @@ namespace {
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
 // ---------------------------------------------------------------------------------------------
-// Text: rendering goes through Qt once per (font, text); the coverage mask is cached and blended
-// in software, so a steady frame that redraws the same labels never touches QPainter.
+// Text: each (font, text) is rasterised once; the coverage mask is cached and blended in
+// software, so a steady frame that redraws the same labels never rasterises again.
 
-constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 constexpr size_t kTextCacheSize = 256;
 
-struct TextRun {
+struct TextRun : TextMask {
     uint64_t hash = 0;
     bool valid = false;
     // Key (the colour is not part of it: the mask is tinted when drawn).
@@ -37,15 +30,6 @@ struct TextRun {
     bool bold = false;
     bool italic = false;
     std::string text;
-    // Metrics of the text cell.
-    int advance = 0;
-    int lineHeight = 0;
-    // Coverage mask, placed relative to the cell's top-left corner.
-    int maskX = 0;
-    int maskY = 0;
-    int maskW = 0;
-    int maskH = 0;
-    std::vector<uint8_t> mask;
 
     bool Matches(uint64_t h, const FontSpec& f, std::string_view s) const {
         return valid && hash == h && size == f.Size && height == f.Height && bold == f.Bold &&
@@ -70,85 +54,6 @@ uint64_t TextKeyHash(const FontSpec& f, std::string_view text) {
     return Fnv1a(h, ints, sizeof(ints));
 }
 
-bool HaveGuiApp() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-// The forms ask for "ＭＳ Ｐゴシック", which Linux does not have; every face maps to IPA P Gothic,
-// the nearest proportional Japanese gothic, so texts keep the widths the layout was made for.
-QFont MakeQFont(const FontSpec& desc) {
-    static bool fontsReady = false;
-    if (!fontsReady) {
-        fontsReady = true;
-        if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic"))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
-        }
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                    QStringLiteral("Noto Sans CJK JP")});
-    }
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    font.setPixelSize(std::max(1, desc.PixelHeight()));
-    font.setBold(desc.Bold);
-    font.setItalic(desc.Italic);
-    return font;
-}
-
-void RenderRun(TextRun& run, const FontSpec& desc, std::string_view text) {
-    const QFont font = MakeQFont(desc);
-    const QFontMetrics metrics(font);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    run.advance = text.empty() ? 0 : metrics.horizontalAdvance(s);
-    run.lineHeight = metrics.height();
-    run.maskX = run.maskY = run.maskW = run.maskH = 0;
-    run.mask.clear();
-    if (text.empty()) {
-        return;
-    }
-    // Generous margins: italic and bold glyphs may overhang the cell on any side.
-    const int pad = std::max(4, run.lineHeight);
-    QImage canvas(run.advance + 2 * pad, run.lineHeight + 2 * pad,
-                  QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(pad, pad + metrics.ascent()), s);
-    }
-    int left = canvas.width();
-    int right = -1;
-    int top = canvas.height();
-    int bottom = -1;
-    for (int y = 0; y < canvas.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (qAlpha(line[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return;  // only blanks
-    }
-    run.maskX = left - pad;
-    run.maskY = top - pad;
-    run.maskW = right - left + 1;
-    run.maskH = bottom - top + 1;
-    run.mask.resize(static_cast<size_t>(run.maskW) * run.maskH);
-    for (int y = 0; y < run.maskH; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(top + y));
-        for (int x = 0; x < run.maskW; ++x) {
-            run.mask[static_cast<size_t>(y) * run.maskW + x] =
-                static_cast<uint8_t>(qAlpha(line[left + x]));
-        }
-    }
-}
-
 class TextCache {
   public:
     // nullptr when no GUI application exists (no fonts without one).
@@ -159,7 +64,7 @@ class TextCache {
                 return &run;
             }
         }
-        if (!HaveGuiApp()) {
+        if (!TextRasterReady()) {
             return nullptr;
         }
         if (runs_.size() < kTextCacheSize) {
@@ -171,7 +76,7 @@ class TextCache {
         TextRun& run = runs_[next_];
         next_ = (next_ + 1) % kTextCacheSize;
         run.valid = false;
-        RenderRun(run, desc, text);
+        RasterizeText(desc, text, run);
         run.hash = h;
         run.fontName = desc.Name;
         run.size = desc.Size;

@@ -1,0 +1,101 @@
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/text_raster.h"
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+// The forms ask for "ＭＳ Ｐゴシック", which Linux does not have; every face maps to IPA P Gothic,
+// the nearest proportional Japanese gothic, so texts keep the widths the layout was made for.
+QFont MakeQFont(const FontSpec& desc) {
+    static bool fontsReady = false;
+    if (!fontsReady) {
+        fontsReady = true;
+        if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic"))) {
+            QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
+        }
+        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                                    QStringLiteral("Noto Sans CJK JP")});
+    }
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    font.setPixelSize(std::max(1, desc.PixelHeight()));
+    font.setBold(desc.Bold);
+    font.setItalic(desc.Italic);
+    return font;
+}
+
+}  // namespace
+
+// Fonts exist only once a GUI application does.
+bool TextRasterReady() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
+    const QFont font = MakeQFont(desc);
+    const QFontMetrics metrics(font);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    run.advance = text.empty() ? 0 : metrics.horizontalAdvance(s);
+    run.lineHeight = metrics.height();
+    run.maskX = run.maskY = run.maskW = run.maskH = 0;
+    run.mask.clear();
+    if (text.empty()) {
+        return;
+    }
+    // Generous margins: italic and bold glyphs may overhang the cell on any side.
+    const int pad = std::max(4, run.lineHeight);
+    QImage canvas(run.advance + 2 * pad, run.lineHeight + 2 * pad,
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(pad, pad + metrics.ascent()), s);
+    }
+    int left = canvas.width();
+    int right = -1;
+    int top = canvas.height();
+    int bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return;  // only blanks
+    }
+    run.maskX = left - pad;
+    run.maskY = top - pad;
+    run.maskW = right - left + 1;
+    run.maskH = bottom - top + 1;
+    run.mask.resize(static_cast<size_t>(run.maskW) * run.maskH);
+    for (int y = 0; y < run.maskH; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(top + y));
+        for (int x = 0; x < run.maskW; ++x) {
+            run.mask[static_cast<size_t>(y) * run.maskW + x] =
+                static_cast<uint8_t>(qAlpha(line[left + x]));
+        }
+    }
+}
+
+}  // namespace plat

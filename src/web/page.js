@@ -1,0 +1,285 @@
+// The page around the game: the canvas, the dialogs, sound start-up, the browser's storage and
+// the settings file's download and upload. The program calls the Module.orvalis* functions.
+(function () {
+  const $ = (id) => document.getElementById(id);
+
+  // ---- Picture: the game's 632 x 453 picture, scaled with sharp pixels to fit the page: by the
+  // largest whole factor that fits, or smaller when the page is smaller than the picture.
+  let context = null;
+  function fit() {
+    const canvas = $("screen");
+    const stage = $("stage");
+    const ratio = window.devicePixelRatio || 1;
+    const w = stage.clientWidth * ratio;
+    const h = stage.clientHeight * ratio;
+    let factor = Math.min(w / canvas.width, h / canvas.height);
+    if (factor >= 1) factor = Math.floor(factor);
+    canvas.style.width = (canvas.width * factor / ratio) + "px";
+    canvas.style.height = (canvas.height * factor / ratio) + "px";
+  }
+  window.addEventListener("resize", fit);
+  document.addEventListener("DOMContentLoaded", fit);
+
+  Module.orvalisBlit = function (rgba, width, height) {
+    const canvas = $("screen");
+    if (!context) {
+      context = canvas.getContext("2d");
+      fit();
+    }
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+  };
+  Module.orvalisCursor = (hidden) => $("screen").classList.toggle("nocursor", !!hidden);
+
+  // ---- Sound: browsers allow it only after a gesture on the page.
+  function startAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!Module.orvalisAudio) Module.orvalisAudio = new Context();
+    Module.orvalisAudio.resume().then(() => {
+      const note = $("sound-note");
+      if (note) note.textContent = "";
+    });
+  }
+  window.addEventListener("keydown", startAudio, { capture: true });
+  window.addEventListener("pointerdown", startAudio, { capture: true });
+
+  // ---- Dialogs: modal, over the canvas; the game waits for their answer.
+  Module.orvalisDialogOpen = false;
+  function open(id) {
+    Module.orvalisDialogOpen = true;
+    $(id).classList.add("open");
+  }
+  function close(id) {
+    $(id).classList.remove("open");
+    Module.orvalisDialogOpen = false;
+    $("screen").focus();
+  }
+  // Resolves with what answer() is called with; keys go to the dialog meanwhile.
+  function modal(id, setup) {
+    return new Promise((resolve) => {
+      const keys = (e) => setup.key && setup.key(e, done);
+      function done(value) {
+        window.removeEventListener("keydown", keys, true);
+        close(id);
+        resolve(value);
+      }
+      window.addEventListener("keydown", keys, true);
+      open(id);
+      setup.start(done);
+    });
+  }
+
+  Module.orvalisSplash = function (position) {
+    if (position < 0) {
+      $("splash").classList.remove("open");
+      return;
+    }
+    $("splash").classList.add("open");
+    $("splash-bar").value = position;
+  };
+
+  Module.orvalisErrorBox = (message) => modal("error", {
+    start(done) {
+      $("error-text").textContent = message;
+      $("error-ok").onclick = () => done(0);
+      $("error-ok").focus();
+    },
+    key(e, done) {
+      if (e.key === "Enter" || e.key === "Escape") { e.preventDefault(); done(0); }
+    },
+  });
+
+  Module.orvalisAskQuit = () => modal("quit", {
+    start(done) {
+      $("quit-yes").onclick = () => done(1);
+      $("quit-no").onclick = () => done(0);
+      $("quit-yes").focus();
+    },
+    key(e, done) {
+      if (e.code === "KeyY") { e.preventDefault(); done(1); }
+      if (e.code === "KeyN" || e.key === "Escape") { e.preventDefault(); done(0); }
+    },
+  });
+
+  // The name entry: OK is enabled by the first change of the text; there is no cancel.
+  Module.orvalisAskName = (caption) => modal("name", {
+    start(done) {
+      const edit = $("name-edit");
+      const ok = $("name-ok");
+      $("name-caption").textContent = caption;
+      edit.value = "";
+      ok.disabled = true;
+      edit.oninput = () => {
+        edit.value = edit.value.replace(/[\u0000-\u001f\u007f]/g, "");
+        ok.disabled = false;
+      };
+      ok.onclick = () => done(edit.value);
+      edit.focus();
+    },
+    key(e, done) {
+      if (e.key === "Enter" && !e.isComposing) { e.preventDefault(); done($("name-edit").value); }
+      if (e.key === "Escape") e.preventDefault();
+    },
+  });
+
+  const keyLines = [
+    "",
+    "   旋回： テンキー[１] [３] or カーソル左右",
+    "微調整： テンキー[４] [6] ｏｒ [Ａ] [Ｓ]",
+    "",
+    " スピードアップ： テンキー[５] ｏｒ カーソル上",
+    "           ダウン： テンキー［２］ ｏｒ カーソル下",
+    "",
+    "  レーザー発射： [Ｍ] ｏｒ [Ｘ]",
+    "",
+    "  ミサイル発射： [Ｎ] ｏｒ [Ｚ]",
+    "",
+    "ポーズ：[P]",
+    "オプション：[O]",
+    "マウスカーソルOn/Off：［Delete］",
+    "",
+    "     マウス右クリックでポップアップメニューが出ます。",
+  ];
+  const switches = ["opt-sound", "opt-meter", "opt-japanese", "opt-lite", "opt-skip"];
+  function showTab(keys) {
+    $("settings-page").hidden = keys;
+    $("keys-page").hidden = !keys;
+    $("tab-settings").classList.toggle("on", !keys);
+    $("tab-keys").classList.toggle("on", keys);
+  }
+  function selectWait(item) {
+    const radio = document.querySelector('input[name="wait"][value="' + item + '"]');
+    if (radio) radio.checked = true;
+  }
+  // packed: bits 0..4 the switches, 5 scene skip enabled, 8.. the Wait item + 1 (0: keep).
+  Module.orvalisOptions = (packed) => modal("options", {
+    start(done) {
+      let reset = 0;
+      $("keys-page").textContent = keyLines.join("\n");
+      switches.forEach((id, bit) => { $(id).checked = (packed >> bit & 1) === 1; });
+      $("opt-skip").disabled = (packed & 32) === 0;
+      selectWait((packed >> 8) - 1);
+      $("opt-reset").textContent = "ランキング初期化";
+      $("opt-reset").onclick = () => {
+        reset = reset ? 0 : 1;
+        $("opt-reset").textContent = reset ? "初期化します" : "ランキング初期化";
+      };
+      $("opt-defaults").onclick = () => {
+        selectWait(1);
+        $("opt-sound").checked = true;
+        $("opt-meter").checked = false;
+        $("opt-japanese").checked = false;
+        $("opt-lite").checked = true;
+        if (!$("opt-skip").disabled) $("opt-skip").checked = false;
+      };
+      $("tab-settings").onclick = () => showTab(false);
+      $("tab-keys").onclick = () => showTab(true);
+      showTab(false);
+      $("options-cancel").onclick = () => done(-1);
+      $("options-ok").onclick = () => {
+        let answer = packed & 32;
+        switches.forEach((id, bit) => { if ($(id).checked) answer |= 1 << bit; });
+        if (reset) answer |= 64;
+        const wait = document.querySelector('input[name="wait"]:checked');
+        answer |= ((wait ? Number(wait.value) : -1) + 1) << 8;
+        done(answer);
+      };
+      $("options-ok").focus();
+    },
+    key(e, done) {
+      if (e.key === "Escape") { e.preventDefault(); done(-1); }
+    },
+  });
+
+  // ---- The right-click menu; a double click is the O key.
+  function hideMenu() { $("menu").style.display = "none"; }
+  document.addEventListener("DOMContentLoaded", () => {
+    const canvas = $("screen");
+    canvas.addEventListener("contextmenu", (e) => {
+      e.preventDefault();
+      if (Module.orvalisDialogOpen || !Module._orvalis_menu_state) return;
+      const state = Module._orvalis_menu_state();
+      $("menu-pause").classList.toggle("off", (state & 1) === 0);
+      $("menu-pause").textContent = (state & 2 ? "✓ " : "") + "Pause(P)";
+      $("menu-gameover").classList.toggle("off", (state & 4) === 0);
+      const menu = $("menu");
+      menu.style.left = e.clientX + "px";
+      menu.style.top = e.clientY + "px";
+      menu.style.display = "block";
+    });
+    $("menu").addEventListener("click", (e) => {
+      const item = e.target.dataset.item;
+      if (item === undefined || e.target.classList.contains("off")) return;
+      hideMenu();
+      Module._orvalis_menu(Number(item));
+    });
+    document.addEventListener("pointerdown", (e) => {
+      if (!$("menu").contains(e.target)) hideMenu();
+    });
+    canvas.addEventListener("dblclick", () => {
+      if (!Module.orvalisDialogOpen) Module._orvalis_menu(0);
+    });
+    canvas.focus();
+  });
+
+  Module.orvalisEnded = function () {
+    $("sound-note").textContent = "Orvalis has ended. Reload the page to play again.";
+  };
+
+  // ---- Storage: the home folder lives in the browser's IndexedDB, saved after every write.
+  let syncing = false;
+  let again = false;
+  Module.orvalisMountStorage = function (home) {
+    try { FS.mkdirTree(home); } catch (e) {}
+    FS.mount(IDBFS, {}, home);
+    return new Promise((resolve) => FS.syncfs(true, (err) => {
+      if (err) console.warn("orvalis: the saved files cannot be read:", err);
+      resolve();
+    }));
+  };
+  Module.orvalisSyncStorage = function () {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn("orvalis: cannot save to the browser's storage:", err);
+      if (again) { again = false; Module.orvalisSyncStorage(); }
+      else Module.orvalisSaved = (Module.orvalisSaved || 0) + 1;
+    });
+  };
+
+  document.addEventListener("DOMContentLoaded", () => {
+    $("settings-download").addEventListener("click", () => {
+      let bytes;
+      try { bytes = FS.readFile(Module.orvalisSettingsPath); } catch (e) {
+        Module.orvalisErrorBox("There is no settings file yet: it is written when you change an option or enter the ranking.");
+        return;
+      }
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      link.download = Module.orvalisSettingsPath.split("/").pop();
+      link.click();
+      URL.revokeObjectURL(link.href);
+    });
+    // An uploaded settings file replaces the stored one, and the game starts again with it.
+    $("settings-upload").addEventListener("change", async (e) => {
+      const file = e.target.files[0];
+      if (!file || !Module.orvalisSettingsPath) return;
+      if (file.size > 1 << 20) {
+        Module.orvalisErrorBox("That file is too big to be a settings file.");
+        return;
+      }
+      const path = Module.orvalisSettingsPath;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      FS.syncfs(false, () => location.reload());
+    });
+  });
+
+  // ---- ?play=URL: the state dump at the end of the replay.
+  Module.orvalisShowDump = (text) => { $("state-dump").textContent = text; };
+
+  Module.print = (text) => console.log(text);
+  Module.printErr = (text) => console.warn(text);
+  Module.canvas = null;
+})();

@@ -1,0 +1,68 @@
+# The browser build (emcmake): the game and the platform's plain parts compiled unchanged, the
+# browser back end in src/platform/web and src/web, and the Data folder the desktop build
+# generated, packed beside the program. `make web` drives it.
+set(ORVALIS_WEB_DATA "${CMAKE_SOURCE_DIR}/build/Data" CACHE PATH "The generated Data folder")
+set(ORVALIS_WEB_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE FILEPATH
+    "The TrueType font the page draws its texts with")
+
+add_compile_options(-Wall -Wextra -O2)
+
+# The desktop back end's parts stay out: the toolkit's text, bitmaps, sound and pads, signals and
+# display modes.
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX
+     ".*/(text_raster_qt|bitmap_codec_qt|sound|gamepad|termination|display_mode|display_randr)\\.cpp$")
+file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_library(orvalis_platform STATIC ${PLATFORM_SOURCES} ${WEB_PLATFORM_SOURCES})
+target_include_directories(orvalis_platform PUBLIC src)
+target_include_directories(orvalis_platform SYSTEM PRIVATE /usr/include/stb)
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(orvalis_game STATIC ${GAME_SOURCES})
+target_link_libraries(orvalis_game PUBLIC orvalis_platform)
+target_compile_definitions(orvalis_game PRIVATE ORVALIS_DATA_FROM_BIN="../share/orvalis")
+
+# The font, cut down to the characters a page can show when the subsetter is there (the
+# game's own texts are all in it), else whole.
+set(WEB_FONT ${CMAKE_BINARY_DIR}/font/ipagp.ttf)
+# Debian's own Python, which has the subsetter (python3-fonttools).
+find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(PYTHON3 python3)
+execute_process(COMMAND ${PYTHON3} -c "import fontTools.subset" RESULT_VARIABLE NO_SUBSETTER
+                OUTPUT_QUIET ERROR_QUIET)
+if(PYTHON3 AND NO_SUBSETTER EQUAL 0)
+  file(GLOB_RECURSE TEXT_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/game/*.h src/web/*.html)
+  add_custom_command(
+    OUTPUT ${WEB_FONT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+    COMMAND ${CMAKE_COMMAND} -E cat ${TEXT_SOURCES} > ${CMAKE_BINARY_DIR}/font/texts.txt
+    COMMAND ${PYTHON3} -m fontTools.subset ${ORVALIS_WEB_FONT} --output-file=${WEB_FONT}
+            --text-file=${CMAKE_BINARY_DIR}/font/texts.txt
+            --unicodes=U+0020-007E,U+00A0-00FF,U+3000-30FF,U+FF00-FFEF
+            --layout-features=* --no-hinting
+    DEPENDS ${ORVALIS_WEB_FONT} ${TEXT_SOURCES}
+    COMMENT "Cutting the font down to the characters the page shows")
+else()
+  add_custom_command(OUTPUT ${WEB_FONT}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${ORVALIS_WEB_FONT} ${WEB_FONT}
+                     DEPENDS ${ORVALIS_WEB_FONT})
+endif()
+add_custom_target(orvalis_web_font DEPENDS ${WEB_FONT})
+
+add_executable(orvalis src/web/main.cpp)
+add_dependencies(orvalis orvalis_web_font)
+target_link_libraries(orvalis PRIVATE orvalis_game)
+set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+set_property(TARGET orvalis APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/src/web/shell.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${WEB_FONT}
+             ${ORVALIS_WEB_DATA}/.generated)
+target_link_options(orvalis PRIVATE
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
+  "SHELL:--preload-file ${ORVALIS_WEB_DATA}@/app/share/orvalis/Data"
+  "SHELL:--preload-file ${WEB_FONT}@/app/share/orvalis/ipagp.ttf")
