@@ -144,22 +144,23 @@ std::optional<Key> GameKeyOf(const char* code) {
     return std::nullopt;
 }
 
-int ReleasedKeyCode(const char* code) {
+// The keys whose release is a command.
+std::optional<orv::Command> ReleasedKeyCommand(const char* code) {
     if (std::strcmp(code, "KeyP") == 0) {
-        return orv::VkP;
+        return orv::Command::Pause;
     }
     if (std::strcmp(code, "KeyO") == 0) {
-        return orv::VkO;
+        return orv::Command::Options;
     }
     if (std::strcmp(code, "Delete") == 0) {
-        return orv::VkDelete;
+        return orv::Command::Cursor;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // What happened on the page since the last frame, in order.
 struct PageEvent {
-    enum Kind : uint8_t { Press, Lift, ReleaseCode, GameOver, FocusLost, Quit } kind;
+    enum Kind : uint8_t { Press, Lift, Command, FocusLost, Quit } kind;
     int value = 0;
 };
 
@@ -259,7 +260,7 @@ class Page final : public orv::Host {
         static constexpr Place places[4] = {
             {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
         for (size_t i = 0; i < std::size(places); ++i) {
-            const orv::PanelView& view = game.Panels[i];
+            const orv::PanelView& view = game.view.Panels[i];
             if (!view.Visible) {
                 continue;
             }
@@ -289,8 +290,8 @@ class Page final : public orv::Host {
             rgba_[4 * i + 3] = 255;
         }
         JsBlit(rgba_.data(), ClientWidth, ClientHeight);
-        if (game.CursorHidden != cursorHidden_) {
-            cursorHidden_ = game.CursorHidden;
+        if (game.view.CursorHidden != cursorHidden_) {
+            cursorHidden_ = game.view.CursorHidden;
             JsCursorHidden(cursorHidden_ ? 1 : 0);
         }
         dirty_ = false;
@@ -322,8 +323,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
         return EM_FALSE;  // a dialog's own keys
     }
     const auto key = GameKeyOf(e->code);
-    const int released = ReleasedKeyCode(e->code);
-    if (!key && released == 0) {
+    const auto released = ReleasedKeyCommand(e->code);
+    if (!key && !released) {
         return EM_FALSE;
     }
     if (!e->repeat) {
@@ -335,8 +336,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
             if (key) {
                 thePage->events.push_back({PageEvent::Lift, static_cast<int>(*key)});
             }
-            if (released != 0) {
-                thePage->events.push_back({PageEvent::ReleaseCode, released});
+            if (released) {
+                thePage->events.push_back({PageEvent::Command, static_cast<int>(*released)});
             }
         }
     }
@@ -462,12 +463,8 @@ int Play() {
                 case PageEvent::Lift:
                     latch.Release(static_cast<Key>(e.value));
                     break;
-                case PageEvent::ReleaseCode:
-                    run.LiveRelease(e.value);
-                    page.Present(false);
-                    break;
-                case PageEvent::GameOver:
-                    run.LiveEvent(orv::ReleaseGameOver);
+                case PageEvent::Command:
+                    run.Live(static_cast<orv::Command>(e.value));
                     page.Present(false);
                     break;
                 case PageEvent::FocusLost:
@@ -503,8 +500,8 @@ int Play() {
             while (now + 1 >= next && !run.Closed()) {
                 next += period;
                 for (const plat::PadControl control : pad.Pump()) {
-                    if (const int code = orv::PadReleaseCode(control)) {
-                        run.LiveRelease(code);
+                    if (const auto command = orv::PadCommand(control)) {
+                        run.Live(*command);
                     }
                 }
                 if (run.Closed()) {
@@ -560,13 +557,16 @@ EMSCRIPTEN_KEEPALIVE void orvalis_menu(int item) {
     }
     switch (item) {
         case 0:
-            orvweb::thePage->events.push_back({PageEvent::ReleaseCode, orv::VkO});
+            orvweb::thePage->events.push_back(
+                {PageEvent::Command, static_cast<int>(orv::Command::Options)});
             break;
         case 1:
-            orvweb::thePage->events.push_back({PageEvent::ReleaseCode, orv::VkP});
+            orvweb::thePage->events.push_back(
+                {PageEvent::Command, static_cast<int>(orv::Command::Pause)});
             break;
         case 2:
-            orvweb::thePage->events.push_back({PageEvent::GameOver, 0});
+            orvweb::thePage->events.push_back(
+                {PageEvent::Command, static_cast<int>(orv::Command::GiveUp)});
             break;
         default:
             orvweb::thePage->events.push_back({PageEvent::Quit, 0});
@@ -580,8 +580,8 @@ EMSCRIPTEN_KEEPALIVE int orvalis_menu_state() {
         return 0;
     }
     const orv::Game& game = orvweb::thePage->run->game();
-    return (game.Menu.PauseEnabled ? 1 : 0) | (game.GameState == orv::StatePaused ? 2 : 0) |
-           (game.Menu.GameOverEnabled ? 4 : 0);
+    return (game.view.Menu.PauseEnabled ? 1 : 0) | (game.GameState == orv::StatePaused ? 2 : 0) |
+           (game.view.Menu.GameOverEnabled ? 4 : 0);
 }
 
 }  // extern "C"

@@ -117,12 +117,12 @@ class Page(unittest.TestCase):
 
     def ticks(self):
         return self.driver.execute_script(
-            "return typeof Module != 'undefined' && Module._orvalis_ticks ? "
+            "return typeof Module != 'undefined' && Module.calledRun ? "
             "Module._orvalis_ticks() : 0")
 
     def state(self):
         text = self.driver.execute_script(
-            "return typeof Module != 'undefined' && Module._orvalis_state_dump ? "
+            "return typeof Module != 'undefined' && Module.calledRun ? "
             "UTF8ToString(Module._orvalis_state_dump()) : ''")
         return json.loads(text) if text else None
 
