@@ -259,6 +259,7 @@ class Game : public SimState {
     // Start-up reading: ReadSettings reads the file once; CheckSceneFiles and LoadRanking read
     // that copy.
     void ReadSettings();
+    void ReadVolumeAndControls();  // our own sections, read with the rest
     void CheckSceneFiles();
     void ShowErrorPaused(const std::string& message);  // the error box with the timer stopped
     // What start-up found wrong in the settings file (unreadable, values that are no numbers),
@@ -300,6 +301,9 @@ class Game : public SimState {
     std::string DataDir;
     // Where the bonus pictures and the completion record go; empty: they are not written.
     std::string UserDir;
+    // The player's keys and pad controls: not part of a game's path (a recording holds the game's
+    // keys), so outside the simulation state.
+    Bindings bindings = DefaultBindings();
     Resources res;
     WindowView view;
     int SplashPosition = 0;

@@ -226,6 +226,8 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
             run_.driver_.DeliverDuring(during);
             answer = *scripted;
             answer.state.sceneSkipEnabled = state.sceneSkipEnabled;
+            answer.state.volume = state.volume;
+            answer.state.bindings = state.bindings;
         }
     } else {
         answer.state = state;

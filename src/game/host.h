@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/controls.h"
+
 namespace orv {
 
 // What the options dialog shows and returns.
@@ -16,6 +18,10 @@ struct OptionsDialogState {
     bool sceneSkip = false;
     bool sceneSkipEnabled = true;
     bool rankResetRequested = false;
+    // Ours, beside the original's controls: the sound effects' volume and the controls. A
+    // recorded answer leaves them as they were (they never change a game's path).
+    int volume = 100;
+    Bindings bindings = DefaultBindings();
     bool operator==(const OptionsDialogState&) const = default;
 };
 

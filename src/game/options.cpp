@@ -1,4 +1,6 @@
 // The options dialog from the game's side: fill it from the settings, apply what OK returns.
+#include <algorithm>
+
 #include "game/game.h"
 
 namespace orv {
@@ -21,6 +23,7 @@ OptionsDialogState DialogStateOf(const Settings& settings, int intervalMs) {
         }
     }
     state.rankResetRequested = false;
+    state.volume = settings.SoundVolume;
     return state;
 }
 
@@ -30,6 +33,7 @@ void ApplyDialogState(const OptionsDialogState& state, Settings& settings) {
             settings.*row.member = state.*row.control ? 1 : 0;
         }
     }
+    settings.SoundVolume = static_cast<uint8_t>(std::clamp(state.volume, 0, MaxVolume));
 }
 
 void Game::ShowOptions() {
@@ -37,6 +41,7 @@ void Game::ShowOptions() {
     // from inside a tick.
     SetTimerEnabled(false);
     OptionsDialogState state = DialogStateOf(settings, Timer1.Interval);
+    state.bindings = bindings;
     const bool accepted = questions.ShowOptionsDialog(state);
     if (accepted) {
         // With no speed selected (an interval from the settings file that is none of the five)
@@ -45,6 +50,7 @@ void Game::ShowOptions() {
             SetTimerInterval(20 * state.waitItem + 1);
         }
         ApplyDialogState(state, settings);
+        bindings = state.bindings;
         if (state.rankResetRequested) {
             ResetRanking();
         }

@@ -1,6 +1,7 @@
 #pragma once
-// What a game controller does in this game: each control stands for one of the keyboard's keys,
-// so the pad plays, records and replays exactly like the keys it stands for.
+// What a game controller does with the default bindings (see controls.h): each control stands for
+// one of the keyboard's keys, so the pad plays, records and replays exactly like the keys it stands
+// for.
 //   d-pad or left stick      turn (Left / Right) and throttle (Up / Down)
 //   shoulder buttons         trim (keypad 4 / 6)
 //   A                        lasers (M)
@@ -14,7 +15,7 @@
 
 namespace orv {
 
-plat::PadLayout GamePadLayout();
+plat::PadLayout GamePadLayout();  // the defaults
 // The command a control gives when released (Start: pause, Back: options), if it gives one.
 std::optional<Command> PadCommand(plat::PadControl control);
 

@@ -16,6 +16,8 @@ namespace {
 
 // Option values are at most five characters.
 constexpr int OptionBuffer = 6;
+// A control's value: two key codes and a pad control's name.
+constexpr int ControlsBuffer = 64;
 
 void ReadSwitch(const plat::IniFile& file, const SwitchSetting& row, Settings& settings) {
     const plat::IniValue v = file.Get(row.section, row.key, OptionBuffer);
@@ -76,6 +78,49 @@ void Game::ReadSettings() {
         if (row.read == SettingRead::MissingIsOff || row.read == SettingRead::IfFound) {
             ReadSwitch(SettingsFile, row, settings);
         }
+    }
+    ReadVolumeAndControls();
+}
+
+void Game::ReadVolumeAndControls() {
+    const NumberSetting& volume = VolumeSetting;
+    const plat::IniValue level = SettingsFile.Get(volume.section, volume.key, OptionBuffer);
+    if (level.found) {
+        if (const auto n = plat::ParseInteger(level.value, 0, MaxVolume)) {
+            settings.SoundVolume = static_cast<uint8_t>(*n);
+        } else {
+            SettingsProblems.push_back(BadValueMessage(volume.section, volume.key, level.value,
+                                                       "is not a volume (0 to 100)"));
+        }
+    }
+    for (int a = 0; a < ActionCount; ++a) {
+        const ActionInfo& info = InfoOf(static_cast<Action>(a));
+        const plat::IniValue v = SettingsFile.Get(ControlsSection, info.name, ControlsBuffer);
+        if (!v.found) {
+            continue;
+        }
+        const std::optional<ActionBinding> binding = ParseBinding(v.value);
+        if (!binding) {
+            SettingsProblems.push_back(
+                BadValueMessage(ControlsSection, info.name, v.value,
+                                "is not two key codes (8 to 255, or -) and a pad control"));
+            continue;
+        }
+        // A key or control bound twice would do only its first action: keep the later one
+        // from taking it, so the file's first word counts.
+        ActionBinding taken = *binding;
+        for (KeyCode& k : taken.keys) {
+            if (const auto other = ActionOfKey(bindings, k); other && *other != info.action) {
+                k = 0;
+            }
+        }
+        if (taken.pad) {
+            if (const auto other = ActionOfPad(bindings, *taken.pad);
+                other && *other != info.action) {
+                taken.pad.reset();
+            }
+        }
+        bindings[info.action] = taken;
     }
 }
 
@@ -157,6 +202,19 @@ bool Game::WriteSettings(std::string* reason) {
                 (settings.*row.member != defaults.*row.member ||
                  file.Get(row.section, row.key, OptionBuffer).found)) {
                 file.Set(row.section, row.key, TrueFalse(settings.*row.member), nullptr);
+            }
+        }
+        const NumberSetting& volume = VolumeSetting;
+        if (settings.SoundVolume != defaults.SoundVolume ||
+            file.Get(volume.section, volume.key, OptionBuffer).found) {
+            file.Set(volume.section, volume.key, std::to_string(settings.SoundVolume), nullptr);
+        }
+        const Bindings defaultBindings = DefaultBindings();
+        for (int a = 0; a < ActionCount; ++a) {
+            const ActionInfo& info = InfoOf(static_cast<Action>(a));
+            if (bindings[info.action] != defaultBindings[info.action] ||
+                file.Get(ControlsSection, info.name, ControlsBuffer).found) {
+                file.Set(ControlsSection, info.name, FormatBinding(bindings[info.action]), nullptr);
             }
         }
         ok = file.Save(IniPath, &error);

@@ -65,6 +65,9 @@ struct Settings {
     // Losing the window's focus pauses a battle ([FocusPause] On, a key of our own; on unless
     // the file says otherwise).
     uint8_t PauseOnFocusLoss = 1;
+    // The sound effects' volume, 0..100 ([Volume] Effects, ours; written only once it differs
+    // from full or where the player put it).
+    uint8_t SoundVolume = 100;
 };
 
 struct SwitchSetting {
@@ -112,6 +115,10 @@ struct NumberSetting {
     const char* answerKey;
 };
 inline constexpr NumberSetting IntervalSetting = {"Interval", "Timer", "Interval", "wait"};
+
+// The sound effects' volume, 0..100.
+inline constexpr NumberSetting VolumeSetting = {nullptr, "Volume", "Effects", nullptr};
+constexpr int MaxVolume = 100;
 
 // The options answer's word for the ranking reset: an action, not a setting.
 constexpr const char* ResetAnswerKey = "reset";

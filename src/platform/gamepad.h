@@ -60,6 +60,8 @@ class Gamepad final : public KeySource {
     // that created the pad, once per tick.
     std::vector<PadControl> Pump();
     bool KeyState(Key k) override;
+    // Rebinds the controls; a control held meanwhile holds its new key.
+    void SetLayout(const PadLayout& layout);
     // Lets go of every key, e.g. when the window loses the focus.
     void ReleaseAll();
 

@@ -184,7 +184,7 @@ bool TForm1::Create() {
     }
     waitForScreen_ = run_.Watched();
     if (run_.TakesLiveInput()) {
-        pad_ = std::make_unique<plat::Gamepad>(orv::GamePadLayout());
+        pad_ = std::make_unique<plat::Gamepad>(orv::PadLayoutOf(game_.bindings));
     }
     TimerChanged();
     return true;
@@ -203,12 +203,13 @@ void TForm1::RunTick() {
     }
     // The pad's events are taken once per tick, here on the GUI thread. Start and Back act as
     // the P and O keys do, before the tick, and are recorded like them.
+    pad_->SetLayout(orv::PadLayoutOf(game_.bindings));  // the options dialog may change them
     const std::vector<plat::PadControl> released = pad_->Pump();
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
         pad_->ReleaseAll();  // a pad pressed while another program has the focus plays nothing
     } else {
         for (const plat::PadControl control : released) {
-            if (const auto command = orv::PadCommand(control)) {
+            if (const auto command = orv::PadCommandOf(game_.bindings, control)) {
                 run_.Live(*command);
             }
         }
@@ -224,6 +225,7 @@ void TForm1::RunTick() {
 
 void TForm1::FocusLost() {
     latch_.ReleaseAll();
+    heldKeys_.clear();
     if (pad_) {
         pad_->ReleaseAll();
     }
@@ -541,8 +543,11 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) {
         return;
     }
-    if (const auto key = GameKeyOf(*e)) {
+    const orv::KeyCode code = PhysicalKeyOf(*e);
+    if (const auto key = orv::MeaningOfKey(game_.bindings, code).key) {
         latch_.Press(*key);
+        // Let go of the same game key at release, even if the bindings changed meanwhile.
+        heldKeys_[code] = *key;
     }
 }
 
@@ -550,11 +555,13 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) {
         return;
     }
-    if (const auto key = GameKeyOf(*e)) {
-        latch_.Release(*key);
+    const orv::KeyCode code = PhysicalKeyOf(*e);
+    if (const auto held = heldKeys_.find(code); held != heldKeys_.end()) {
+        latch_.Release(held->second);
+        heldKeys_.erase(held);
     }
     // While a script plays it delivers the released-key commands itself.
-    if (const auto command = ReleasedKeyCommand(*e)) {
+    if (const auto command = orv::MeaningOfKey(game_.bindings, code).command) {
         run_.Live(*command);
     }
 }
@@ -628,6 +635,7 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::focusOutEvent(QFocusEvent* e) {
     latch_.ReleaseAll();
+    heldKeys_.clear();
     QWidget::focusOutEvent(e);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -119,7 +120,8 @@ class TForm1 : public QWidget, public orv::Host {
     orv::GameRun run_;
     orv::Game& game_;
     plat::KeyLatch latch_;
-    std::unique_ptr<plat::Gamepad> pad_;  // only when a person plays
+    std::map<orv::KeyCode, plat::Key> heldKeys_;  // the game key each physical key holds down
+    std::unique_ptr<plat::Gamepad> pad_;          // only when a person plays
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     TForm3* form3_ = nullptr;       // the name dialog, a child made at its first use

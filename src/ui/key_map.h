@@ -2,15 +2,19 @@
 #include <optional>
 
 #include "game/command.h"
+#include "game/controls.h"
 #include "platform/key_latch.h"
 
 class QKeyEvent;
 
 namespace orvui {
 
-// The game key of a Qt key event. Keypad keys map to KP1..KP6 with NumLock on or off.
-std::optional<plat::Key> GameKeyOf(const QKeyEvent& e);
-// The command a released key gives (P, O, Delete), if it gives one.
-std::optional<orv::Command> ReleasedKeyCommand(const QKeyEvent& e);
+// The physical key of a Qt key event: its X key code. An event without one (a synthetic event,
+// a platform that reports none) is placed where a US keyboard has the key of its symbol;
+// keypad keys with NumLock on or off alike. 0 for a key with no such place.
+orv::KeyCode PhysicalKeyOf(const QKeyEvent& e);
+
+// What the key of an event does under the bindings.
+orv::KeyMeaning MeaningOf(const QKeyEvent& e, const orv::Bindings& bindings);
 
 }  // namespace orvui

@@ -287,6 +287,63 @@ TEST_F(SettingsTest, FocusPauseKeyIsOursAndComesLast) {
     EXPECT_EQ(ReadIni(), original + "[FocusPause]\nOn=True\n") << "where the player has it";
 }
 
+// The volume and the controls are ours too, each in a section of its own: absent while they
+// keep their defaults, written when they differ or where the player put them, read back the same.
+TEST_F(SettingsTest, VolumeAndControlsHaveSectionsOfTheirOwn) {
+    const std::string original = "[Timer]\nInterval=41\n[Sound]\nSoundOn=True\n";
+    WriteIni(original);
+    ReadAll();
+    EXPECT_EQ(game_.settings.SoundVolume, 100);
+    EXPECT_EQ(game_.bindings, orv::DefaultBindings());
+    game_.WriteSettings();
+    const std::string unchanged = ReadIni();
+    EXPECT_EQ(unchanged.find("[Volume]"), std::string::npos) << unchanged;
+    EXPECT_EQ(unchanged.find("[Controls]"), std::string::npos) << unchanged;
+
+    game_.settings.SoundVolume = 25;
+    orv::BindKey(game_.bindings, orv::Action::Lasers, 0, 65);  // Space instead of M
+    orv::BindPad(game_.bindings, orv::Action::Missiles, plat::PadControl::Y);
+    game_.WriteSettings();
+    const std::string written = ReadIni();
+    EXPECT_NE(written.find("[Volume]\nEffects=25\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[Controls]\nLasers=65 53 A\nMissiles=57 52 Y\n"), std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("TurnLeft"), std::string::npos) << "only what differs";
+
+    const orv::Bindings chosen = game_.bindings;
+    game_.settings.SoundVolume = 100;
+    game_.bindings = orv::DefaultBindings();
+    ReadAll();
+    EXPECT_EQ(game_.settings.SoundVolume, 25);
+    EXPECT_EQ(game_.bindings, chosen);
+
+    // Back to the defaults: the lines stay where the player has them.
+    game_.settings.SoundVolume = 100;
+    game_.bindings = orv::DefaultBindings();
+    game_.WriteSettings();
+    EXPECT_NE(ReadIni().find("[Volume]\nEffects=100\n"), std::string::npos);
+    EXPECT_NE(ReadIni().find("Lasers=58 53 A\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, BadVolumeOrControlsAreReportedAndTheDefaultsKept) {
+    WriteIni(
+        "[Volume]\nEffects=250\n[Controls]\nLasers=58 x A\nMissiles=57 52\n"
+        "Pause=33 - Jump\nTurnLeft=58 - -\nCursor=- - -\n");
+    ReadAll();
+    EXPECT_EQ(game_.settings.SoundVolume, 100);
+    const orv::Bindings defaults = orv::DefaultBindings();
+    EXPECT_EQ(game_.bindings[orv::Action::Lasers], defaults[orv::Action::Lasers]);
+    EXPECT_EQ(game_.bindings[orv::Action::Missiles], defaults[orv::Action::Missiles]);
+    EXPECT_EQ(game_.bindings[orv::Action::Pause], defaults[orv::Action::Pause]);
+    // M belongs to the lasers already: the turn keeps no key rather than steal it.
+    EXPECT_EQ(game_.bindings[orv::Action::TurnLeft].keys[0], 0u);
+    EXPECT_EQ(game_.bindings[orv::Action::TurnLeft].pad, std::nullopt);
+    EXPECT_EQ(game_.bindings[orv::Action::Cursor], orv::ActionBinding{});
+    ASSERT_EQ(game_.SettingsProblems.size(), 4u);
+    EXPECT_NE(game_.SettingsProblems[0].find("[Volume] Effects=\"250\""), std::string::npos);
+    EXPECT_NE(game_.SettingsProblems[3].find("[Controls] Pause"), std::string::npos);
+}
+
 TEST_F(SettingsTest, FocusLossPausesOnlyARunningBattle) {
     struct Case {
         uint8_t state;

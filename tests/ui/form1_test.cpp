@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -141,6 +143,148 @@ TEST_F(Form1Test, KeypadKeysCountWithNumLockOnOrOff) {
         Tick();
         EXPECT_EQ(g.s.TurnInput + g.s.ThrottleInput + g.s.TrimInput, 0) << c.key;
     }
+}
+
+// A key is taken by its place on the keyboard: each action moved to another key fires from
+// that key's code, whatever symbol the layout puts there (here AZERTY's).
+TEST_F(Form1Test, EachActionFiresFromTheKeyCodeItIsBoundTo) {
+    auto& g = form->GameObject();
+    g.StartNewGame(1);
+    struct Case {
+        orv::Action action;
+        orv::KeyCode code;
+        Qt::Key symbol;  // what an AZERTY keyboard prints on that key
+        int turn, throttle, trim, fire, missile;
+    };
+    const Case cases[] = {
+        {orv::Action::TurnLeft, 24, Qt::Key_A, 1, 0, 0, 0, 0},
+        {orv::Action::TurnRight, 26, Qt::Key_E, 3, 0, 0, 0, 0},
+        {orv::Action::Faster, 25, Qt::Key_Z, 0, 5, 0, 0, 0},
+        {orv::Action::Slower, 40, Qt::Key_D, 0, 2, 0, 0, 0},
+        {orv::Action::TrimLeft, 44, Qt::Key_J, 0, 0, 4, 0, 0},
+        {orv::Action::TrimRight, 45, Qt::Key_K, 0, 0, 6, 0, 0},
+        {orv::Action::Lasers, 47, Qt::Key_M, 0, 0, 0, 1, 0},
+        {orv::Action::Missiles, 61, Qt::Key_Exclam, 0, 0, 0, 0, 1},
+        {orv::Action::Pause, 27, Qt::Key_R, 0, 0, 0, 0, 0},
+        {orv::Action::Options, 28, Qt::Key_T, 0, 0, 0, 0, 0},
+        {orv::Action::Cursor, 29, Qt::Key_Y, 0, 0, 0, 0, 0},
+    };
+    auto send = [this](QEvent::Type type, const Case& c) {
+        QKeyEvent e(type, c.symbol, Qt::NoModifier, c.code, 0, 0);
+        QApplication::sendEvent(form.get(), &e);
+    };
+    for (const Case& c : cases) {
+        g.bindings = orv::DefaultBindings();
+        orv::BindKey(g.bindings, c.action, 0, c.code);
+        const bool cursorHidden = g.CursorHidden;
+        bool optionsShown = false;
+        if (c.action == orv::Action::Options) {
+            QTimer::singleShot(0, [&optionsShown] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    optionsShown = true;
+                    dialog->reject();
+                }
+            });
+        }
+        send(QEvent::KeyPress, c);
+        Tick();
+        EXPECT_EQ(g.s.TurnInput, c.turn) << c.code;
+        EXPECT_EQ(g.s.ThrottleInput, c.throttle) << c.code;
+        EXPECT_EQ(g.s.TrimInput, c.trim) << c.code;
+        EXPECT_EQ(g.s.FireInput, c.fire) << c.code;
+        EXPECT_EQ(g.s.MissileInput, c.missile) << c.code;
+        send(QEvent::KeyRelease, c);
+        EXPECT_EQ(g.GameState == orv::StatePaused, c.action == orv::Action::Pause) << c.code;
+        EXPECT_EQ(optionsShown, c.action == orv::Action::Options) << c.code;
+        EXPECT_EQ(g.CursorHidden != cursorHidden, c.action == orv::Action::Cursor) << c.code;
+        Tick();
+        if (g.GameState == orv::StatePaused) {
+            g.TogglePause();
+        }
+        // The symbol alone does nothing: the old place of a moved key is free.
+        const orv::KeyCode old = orv::InfoOf(c.action).defaultKeys[0];
+        QKeyEvent oldPress(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, old, 0, 0);
+        QApplication::sendEvent(form.get(), &oldPress);
+        Tick();
+        EXPECT_EQ(
+            g.s.TurnInput + g.s.ThrottleInput + g.s.TrimInput + g.s.FireInput + g.s.MissileInput, 0)
+            << old;
+        QKeyEvent oldRelease(QEvent::KeyRelease, Qt::Key_Comma, Qt::NoModifier, old, 0, 0);
+        QApplication::sendEvent(form.get(), &oldRelease);
+        EXPECT_EQ(g.GameState, orv::StateBattle) << old;
+    }
+}
+
+// A recording holds the game's keys, not the player's: made with keys of one's own, it replays
+// to the same end under the defaults.
+TEST(Form1Bindings, ARecordingWithCustomKeysReplaysUnderTheDefaults) {
+    orvtest::DataFolderCopy folder;
+    orvui::Options options;
+    options.run.recordPath = folder.Root() + "custom.txt";
+    options.run.builtInSettings = true;
+    std::string played;
+    {
+        TForm1 form(options, std::string(ORVALIS_BINARY_DIR) + "/orvalis");
+        ASSERT_TRUE(form.Create());
+        form.Timer1.stop();
+        form.show();
+        auto& g = form.GameObject();
+        // Fire on Space, turn on Q and W, pause on Tab.
+        orv::BindKey(g.bindings, orv::Action::Lasers, 0, 65);
+        orv::BindKey(g.bindings, orv::Action::TurnLeft, 1, 24);
+        orv::BindKey(g.bindings, orv::Action::TurnRight, 1, 25);
+        orv::BindKey(g.bindings, orv::Action::Pause, 0, 23);
+        auto key = [&form](QEvent::Type type, orv::KeyCode code) {
+            QKeyEvent e(type, Qt::Key_unknown, Qt::NoModifier, code, 0, 0);
+            QApplication::sendEvent(&form, &e);
+        };
+        for (int tick = 0; tick < 260; ++tick) {
+            if (tick == 5 || tick == 150) {
+                key(QEvent::KeyPress, 65);
+            }
+            if (tick == 8 || tick == 200) {
+                key(QEvent::KeyRelease, 65);
+            }
+            if (tick == 160) {
+                key(QEvent::KeyPress, 24);
+            }
+            if (tick == 180) {
+                key(QEvent::KeyRelease, 24);
+                key(QEvent::KeyPress, 25);
+            }
+            if (tick == 210) {
+                key(QEvent::KeyRelease, 25);
+            }
+            if (tick == 220 || tick == 230) {
+                key(QEvent::KeyPress, 23);
+                key(QEvent::KeyRelease, 23);
+            }
+            form.RunTick();
+        }
+        EXPECT_EQ(g.GameState, orv::StateBattle);
+        form.Run().Close();
+        played = form.Run().DumpState();
+    }
+    std::ifstream in(folder.Root() + "custom.txt");
+    const std::string recording((std::istreambuf_iterator<char>(in)), {});
+    for (const char* word : {"\nM", "Left", "Right", "\nP"}) {
+        EXPECT_NE(recording.find(word), std::string::npos) << word << " in\n" << recording;
+    }
+
+    orvtest::FakeHost host;
+    orv::RunOptions replayOptions;
+    replayOptions.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
+    replayOptions.automated = true;
+    replayOptions.builtInSettings = true;
+    replayOptions.scriptPath = folder.Root() + "custom.txt";
+    orv::GameRun replay(host, replayOptions);
+    ASSERT_TRUE(replay.Start());
+    EXPECT_EQ(replay.game().bindings, orv::DefaultBindings());
+    plat::KeyLatch none;
+    for (int tick = 0; tick < 260; ++tick) {
+        replay.Tick(none);
+    }
+    EXPECT_EQ(replay.DumpState(), played);
 }
 
 TEST_F(Form1Test, DeleteTogglesTheMouseCursor) {
