@@ -176,7 +176,7 @@ TEST_F(Form1Test, EachActionFiresFromTheKeyCodeItIsBoundTo) {
     for (const Case& c : cases) {
         g.bindings = orv::DefaultBindings();
         orv::BindKey(g.bindings, c.action, 0, c.code);
-        const bool cursorHidden = g.CursorHidden;
+        const bool cursorHidden = g.view.CursorHidden;
         bool optionsShown = false;
         if (c.action == orv::Action::Options) {
             QTimer::singleShot(0, [&optionsShown] {
@@ -196,7 +196,7 @@ TEST_F(Form1Test, EachActionFiresFromTheKeyCodeItIsBoundTo) {
         send(QEvent::KeyRelease, c);
         EXPECT_EQ(g.GameState == orv::StatePaused, c.action == orv::Action::Pause) << c.code;
         EXPECT_EQ(optionsShown, c.action == orv::Action::Options) << c.code;
-        EXPECT_EQ(g.CursorHidden != cursorHidden, c.action == orv::Action::Cursor) << c.code;
+        EXPECT_EQ(g.view.CursorHidden != cursorHidden, c.action == orv::Action::Cursor) << c.code;
         Tick();
         if (g.GameState == orv::StatePaused) {
             g.TogglePause();
