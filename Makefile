@@ -181,6 +181,12 @@ bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target orvalis_bench orvalis
 	$(HEADLESS) ./$(BUILD)/bench/orvalis_bench
 	$(HEADLESS) python3 tools/peak_memory.py ./$(BUILD)/orvalis
+	$(MAKE) --no-print-directory web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target orvalis_frame_bench
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis_frame_bench
+	@native=$$(./$(BUILD)/bench/orvalis_frame_bench $(abspath $(BUILD))/orvalis) && \
+	 web=$$(node $(WEB_BUILD)/orvalis_frame_bench.js $(abspath $(BUILD))/orvalis) && \
+	 awk -v n="$$native" -v w="$$web" 'BEGIN { printf "Browser build (WebAssembly in node) against native, one combat frame of mission 11: %.1f us / %.1f us = %.2fx\n", w, n, w / n }'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -66,3 +66,10 @@ target_link_options(orvalis PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
   "SHELL:--preload-file ${ORVALIS_WEB_DATA}@/app/share/orvalis/Data"
   "SHELL:--preload-file ${WEB_FONT}@/app/share/orvalis/ipagp.ttf")
+
+# make bench: one combat frame as WebAssembly in node, reading the real Data folder.
+add_executable(orvalis_frame_bench EXCLUDE_FROM_ALL bench/frame_bench.cpp)
+target_link_libraries(orvalis_frame_bench PRIVATE orvalis_game)
+target_link_options(orvalis_frame_bench PRIVATE
+  -O2 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1
+  -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
