@@ -16,12 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/client_size.h"
+#include "game/controls.h"
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/pad_layout.h"
@@ -122,45 +124,129 @@ std::string TakeString(char* p) {
     return s;
 }
 
-// The keys the game samples, by physical position (KeyboardEvent.code), so every keyboard
-// layout plays alike; the keypad is the same with NumLock on or off.
-std::optional<Key> GameKeyOf(const char* code) {
-    static const std::pair<const char*, Key> keys[] = {
-        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
-        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
-        {"Numpad1", Key::KP1},    {"Numpad2", Key::KP2},
-        {"Numpad3", Key::KP3},    {"Numpad4", Key::KP4},
-        {"Numpad5", Key::KP5},    {"Numpad6", Key::KP6},
-        {"KeyM", Key::M},         {"KeyX", Key::X},
-        {"Enter", Key::Enter},    {"NumpadEnter", Key::Enter},
-        {"KeyN", Key::N},         {"KeyZ", Key::Z},
-        {"KeyA", Key::A},         {"KeyS", Key::S},
+// A key by its place on the keyboard (KeyboardEvent.code), as the key code the desktop build
+// binds (the X server's: the kernel's key number + 8), so both builds read the same [Controls]
+// and every keyboard layout plays alike; the keypad is the same with NumLock on or off.
+orv::KeyCode KeyCodeOf(const char* code) {
+    static const std::pair<const char*, int> places[] = {
+        {"Escape", 1},
+        {"Digit1", 2},
+        {"Digit2", 3},
+        {"Digit3", 4},
+        {"Digit4", 5},
+        {"Digit5", 6},
+        {"Digit6", 7},
+        {"Digit7", 8},
+        {"Digit8", 9},
+        {"Digit9", 10},
+        {"Digit0", 11},
+        {"Minus", 12},
+        {"Equal", 13},
+        {"Backspace", 14},
+        {"Tab", 15},
+        {"KeyQ", 16},
+        {"KeyW", 17},
+        {"KeyE", 18},
+        {"KeyR", 19},
+        {"KeyT", 20},
+        {"KeyY", 21},
+        {"KeyU", 22},
+        {"KeyI", 23},
+        {"KeyO", 24},
+        {"KeyP", 25},
+        {"BracketLeft", 26},
+        {"BracketRight", 27},
+        {"Enter", 28},
+        {"ControlLeft", 29},
+        {"KeyA", 30},
+        {"KeyS", 31},
+        {"KeyD", 32},
+        {"KeyF", 33},
+        {"KeyG", 34},
+        {"KeyH", 35},
+        {"KeyJ", 36},
+        {"KeyK", 37},
+        {"KeyL", 38},
+        {"Semicolon", 39},
+        {"Quote", 40},
+        {"Backquote", 41},
+        {"ShiftLeft", 42},
+        {"Backslash", 43},
+        {"KeyZ", 44},
+        {"KeyX", 45},
+        {"KeyC", 46},
+        {"KeyV", 47},
+        {"KeyB", 48},
+        {"KeyN", 49},
+        {"KeyM", 50},
+        {"Comma", 51},
+        {"Period", 52},
+        {"Slash", 53},
+        {"ShiftRight", 54},
+        {"NumpadMultiply", 55},
+        {"AltLeft", 56},
+        {"Space", 57},
+        {"CapsLock", 58},
+        {"F1", 59},
+        {"F2", 60},
+        {"F3", 61},
+        {"F4", 62},
+        {"F5", 63},
+        {"F6", 64},
+        {"F7", 65},
+        {"F8", 66},
+        {"F9", 67},
+        {"F10", 68},
+        {"NumLock", 69},
+        {"ScrollLock", 70},
+        {"Numpad7", 71},
+        {"Numpad8", 72},
+        {"Numpad9", 73},
+        {"NumpadSubtract", 74},
+        {"Numpad4", 75},
+        {"Numpad5", 76},
+        {"Numpad6", 77},
+        {"NumpadAdd", 78},
+        {"Numpad1", 79},
+        {"Numpad2", 80},
+        {"Numpad3", 81},
+        {"Numpad0", 82},
+        {"NumpadDecimal", 83},
+        {"IntlBackslash", 86},
+        {"F11", 87},
+        {"F12", 88},
+        {"IntlRo", 89},
+        {"NumpadEnter", 96},
+        {"ControlRight", 97},
+        {"NumpadDivide", 98},
+        {"AltRight", 100},
+        {"Home", 102},
+        {"ArrowUp", 103},
+        {"PageUp", 104},
+        {"ArrowLeft", 105},
+        {"ArrowRight", 106},
+        {"End", 107},
+        {"ArrowDown", 108},
+        {"PageDown", 109},
+        {"Insert", 110},
+        {"Delete", 111},
+        {"Pause", 119},
+        {"IntlYen", 124},
+        {"MetaLeft", 125},
+        {"MetaRight", 126},
+        {"ContextMenu", 127},
     };
-    for (const auto& [name, key] : keys) {
+    for (const auto& [name, number] : places) {
         if (std::strcmp(code, name) == 0) {
-            return key;
+            return static_cast<orv::KeyCode>(number + 8);
         }
     }
-    return std::nullopt;
-}
-
-// The keys whose release is a command.
-std::optional<orv::Command> ReleasedKeyCommand(const char* code) {
-    if (std::strcmp(code, "KeyP") == 0) {
-        return orv::Command::Pause;
-    }
-    if (std::strcmp(code, "KeyO") == 0) {
-        return orv::Command::Options;
-    }
-    if (std::strcmp(code, "Delete") == 0) {
-        return orv::Command::Cursor;
-    }
-    return std::nullopt;
+    return 0;
 }
 
 // What happened on the page since the last frame, in order.
 struct PageEvent {
-    enum Kind : uint8_t { Press, Lift, Command, FocusLost, Quit } kind;
+    enum Kind : uint8_t { KeyDown, KeyUp, Command, FocusLost, Quit } kind;
     int value = 0;
 };
 
@@ -322,26 +408,18 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (thePage == nullptr || JsDialogOpen() != 0) {
         return EM_FALSE;  // a dialog's own keys
     }
-    const auto key = GameKeyOf(e->code);
-    const auto released = ReleasedKeyCommand(e->code);
-    if (!key && !released) {
-        return EM_FALSE;
+    const orv::KeyCode code = KeyCodeOf(e->code);
+    if (code == 0 || e->ctrlKey || e->altKey || e->metaKey) {
+        return EM_FALSE;  // the browser's own shortcuts stay
     }
     if (!e->repeat) {
-        if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-            if (key) {
-                thePage->events.push_back({PageEvent::Press, static_cast<int>(*key)});
-            }
-        } else {
-            if (key) {
-                thePage->events.push_back({PageEvent::Lift, static_cast<int>(*key)});
-            }
-            if (released) {
-                thePage->events.push_back({PageEvent::Command, static_cast<int>(*released)});
-            }
-        }
+        thePage->events.push_back(
+            {type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::KeyDown : PageEvent::KeyUp,
+             static_cast<int>(code)});
     }
-    return EM_TRUE;  // no scrolling with the arrow keys
+    // Bound keys do nothing else (no scrolling with the arrow keys); the rest stay the page's.
+    const orv::KeyMeaning meaning = orv::MeaningOfKey(thePage->run->game().bindings, code);
+    return meaning.key || meaning.command ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -442,7 +520,8 @@ int Play() {
         return run.ExitStatus();
     }
     plat::KeyLatch latch;
-    plat::Gamepad pad(orv::GamePadLayout());
+    plat::Gamepad pad(orv::PadLayoutOf(game.bindings));
+    std::map<orv::KeyCode, Key> held;  // game keys held by the keys down now
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
@@ -457,11 +536,22 @@ int Play() {
             const PageEvent e = page.events.front();
             page.events.pop_front();
             switch (e.kind) {
-                case PageEvent::Press:
-                    latch.Press(static_cast<Key>(e.value));
+                case PageEvent::KeyDown:
+                    if (const auto key = orv::MeaningOfKey(game.bindings, e.value).key) {
+                        latch.Press(*key);
+                        // Let go of the same game key at release, even if the bindings changed.
+                        held[static_cast<orv::KeyCode>(e.value)] = *key;
+                    }
                     break;
-                case PageEvent::Lift:
-                    latch.Release(static_cast<Key>(e.value));
+                case PageEvent::KeyUp:
+                    if (const auto found = held.find(e.value); found != held.end()) {
+                        latch.Release(found->second);
+                        held.erase(found);
+                    }
+                    if (const auto command = orv::MeaningOfKey(game.bindings, e.value).command) {
+                        run.Live(*command);
+                        page.Present(false);
+                    }
                     break;
                 case PageEvent::Command:
                     run.Live(static_cast<orv::Command>(e.value));
@@ -469,6 +559,7 @@ int Play() {
                     break;
                 case PageEvent::FocusLost:
                     latch.ReleaseAll();
+                    held.clear();
                     pad.ReleaseAll();
                     if (run.FocusLost()) {
                         page.Present(false);
@@ -499,8 +590,9 @@ int Play() {
             }
             while (now + 1 >= next && !run.Closed()) {
                 next += period;
+                pad.SetLayout(orv::PadLayoutOf(game.bindings));  // the options may change them
                 for (const plat::PadControl control : pad.Pump()) {
-                    if (const auto command = orv::PadCommand(control)) {
+                    if (const auto command = orv::PadCommandOf(game.bindings, control)) {
                         run.Live(*command);
                     }
                 }

@@ -110,6 +110,19 @@ bool Gamepad::KeyState(Key k) {
     return impl_->keys.KeyState(k);
 }
 
+void Gamepad::SetLayout(const PadLayout& layout) {
+    if (impl_->layout == layout) {
+        return;
+    }
+    impl_->keys.ReleaseAll();
+    impl_->layout = layout;
+    for (size_t c = 0; c < impl_->down.size(); ++c) {
+        if (impl_->down[c] && layout[c]) {
+            impl_->keys.Press(*layout[c]);
+        }
+    }
+}
+
 void Gamepad::ReleaseAll() {
     impl_->down.fill(false);
     impl_->keys.ReleaseAll();
