@@ -114,6 +114,8 @@ struct SoundPlayer::Impl {
         FileStamp stamp;
         std::vector<uint8_t> samples;  // empty: the file is there but has nothing to play
     };
+    int volume = 100;
+    std::vector<uint8_t> scaled;  // a sound at less than full volume, reused from call to call
     // Converted sounds by path, kept while their file stays as it was.
     std::unordered_map<std::string, Sound> sounds;
 
@@ -183,13 +185,27 @@ size_t SoundPlayer::Play(const std::string& wavPath) {
     if (samples.empty() || !impl_->OpenDevice()) {
         return 0;
     }
+    const std::vector<uint8_t>* queued = &samples;
+    if (impl_->volume < 100) {
+        impl_->scaled.assign(samples.size(), 0);
+        if (impl_->volume > 0) {
+            SDL_MixAudioFormat(impl_->scaled.data(), samples.data(), DeviceFormat,
+                               static_cast<Uint32>(samples.size()),
+                               impl_->volume * SDL_MIX_MAXVOLUME / 100);
+        }
+        queued = &impl_->scaled;
+    }
     // A new sound cuts off the one still playing.
     SDL_ClearQueuedAudio(impl_->device);
-    if (SDL_QueueAudio(impl_->device, samples.data(), static_cast<Uint32>(samples.size())) != 0) {
+    if (SDL_QueueAudio(impl_->device, queued->data(), static_cast<Uint32>(queued->size())) != 0) {
         return 0;
     }
     SDL_PauseAudioDevice(impl_->device, 0);
     return samples.size();
+}
+
+void SoundPlayer::SetVolume(int percent) {
+    impl_->volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
 }
 
 void SoundPlayer::Stop() {

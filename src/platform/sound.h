@@ -21,6 +21,8 @@ class SoundPlayer {
     // sound there is to play. Returns the number of bytes queued (0: nothing plays).
     size_t Play(const std::string& wavPath);
     void Stop();
+    // 0..100 (more counts as 100, less as 0), for the sounds played from now on.
+    void SetVolume(int percent);
     bool HasDevice() const;  // an audio device is open
 
   private:

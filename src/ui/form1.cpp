@@ -381,6 +381,7 @@ void TForm1::TimerChanged() {
 }
 
 void TForm1::PlaySound(const std::string& wavPath) {
+    sound_.SetVolume(game_.settings.SoundVolume);  // a change in the options counts at once
     sound_.Play(wavPath);
 }
 

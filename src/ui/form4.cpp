@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,6 +90,12 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     }
     CheckBox2 = MakeCheckBox(TabSheet1, "実行速度メーター表示", 6, 192, 145, 17);
     CheckBox1 = MakeCheckBox(TabSheet1, "効果音ＯＮ", 217, 8, 81, 17);
+    // The sound effects' volume beside their switch.
+    TrackBar1 = new QSlider(Qt::Horizontal, TabSheet1);
+    TrackBar1->setGeometry(300, 8, 76, 17);
+    TrackBar1->setRange(0, orv::MaxVolume);
+    TrackBar1->setPageStep(10);
+    TrackBar1->setAccessibleName(QString::fromUtf8("効果音の音量"));
     CheckBox3 = MakeCheckBox(TabSheet1, "階級日本語表記", 216, 29, 113, 17);
     CheckBox5 = MakeCheckBox(TabSheet1, "ビジュアルシーンスキップ", 217, 63, 154, 17);
     Button4 = new QPushButton(QString::fromUtf8("デフォルト設定"), TabSheet1);
@@ -98,9 +105,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     Button3->setGeometry(264, 200, 99, 25);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
 
-    QWidget* order[] = {CheckBox1,    WaitItems[0], WaitItems[1], WaitItems[2],
-                        WaitItems[3], WaitItems[4], CheckBox2,    Button3,
-                        Button4,      CheckBox3,    CheckBox4,    CheckBox5};
+    QWidget* order[] = {CheckBox1,    TrackBar1,    WaitItems[0], WaitItems[1], WaitItems[2],
+                        WaitItems[3], WaitItems[4], CheckBox2,    Button3,      Button4,
+                        CheckBox3,    CheckBox4,    CheckBox5};
     for (size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -158,6 +165,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
         }
     }
     CheckBox5->setEnabled(state.sceneSkipEnabled);
+    TrackBar1->setValue(state.volume);
     RankResetRequested = 0;
     Button3->setText(QString::fromUtf8(kResetIdle));
     PageControl1->setCurrentWidget(TabSheet1);
@@ -172,6 +180,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
         }
     }
     state.rankResetRequested = RankResetRequested == 1;
+    state.volume = TrackBar1->value();
     return true;
 }
 

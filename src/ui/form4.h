@@ -15,6 +15,7 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QTabWidget;
 
 namespace orvui {
@@ -47,6 +48,7 @@ class TForm4 : public QDialog {
     QCheckBox* CheckBox5 = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
     std::array<QRadioButton*, 5> WaitItems{};
+    QSlider* TrackBar1 = nullptr;  // the sound effects' volume, 0..100
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

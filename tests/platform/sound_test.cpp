@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "test_files.h"
 
@@ -200,6 +205,54 @@ TEST(SoundTest, PlayersCanComeAndGo) {
     a.Play(dir.File("snd7.wav"));
     b.Play(dir.File("snd7.wav"));
     b.Stop();
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// The loudest sample SDL's disk driver wrote while one sound played at the given volume.
+int PeakAtVolume(const ScratchDir& dir, int volume) {
+    const std::string wav = dir.File("loud.wav");
+    WriteBytes(wav, Wav(11025, 1, 8, 4410));  // 0.4 s, samples 0x80 +- 0x20
+    const std::string out = dir.File("out" + std::to_string(volume) + ".raw");
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        SoundPlayer player;
+        player.SetVolume(volume);
+        EXPECT_GT(player.Play(wav), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    const std::string raw = plat::testing::ReadBytes(out);
+    int peak = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, raw.data() + i, 2);  // the device's native 16-bit samples
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+// The volume reaches what the sound card is given: a quarter of the level at 25.
+TEST(SoundTest, TheVolumeScalesWhatIsPlayed) {
+    ScratchDir dir;
+    const int full = PeakAtVolume(dir, 100);
+    const int quarter = PeakAtVolume(dir, 25);
+    const int silent = PeakAtVolume(dir, 0);
+    ASSERT_GT(full, 4000) << "the disk driver wrote the sound";
+    EXPECT_NEAR(static_cast<double>(quarter) / full, 0.25, 0.03) << quarter << " of " << full;
+    EXPECT_EQ(silent, 0);
 }
 
 }  // namespace

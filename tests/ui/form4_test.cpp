@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -304,6 +305,37 @@ TEST(Form4, AnAutomatedRunAnswersCancelWithoutShowingIt) {
     EXPECT_EQ(shown, nullptr);
     EXPECT_EQ(g.settings.LiteMode, 0);
     EXPECT_TRUE(g.Timer1.Enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The volume slider sits beside the sound switch, opens at the game's volume and OK applies it;
+// Cancel keeps the old one.
+TEST(Form4, TheVolumeSliderBesideTheSoundSwitch) {
+    DialogHost host;
+    orv::Game g(host, "");
+    g.settings.SoundVolume = 60;
+    const QRect box = host.form.CheckBox1->geometry();
+    const QRect slider = host.form.TrackBar1->geometry();
+    EXPECT_EQ(slider.top(), box.top());
+    EXPECT_GE(slider.left(), box.right());
+    EXPECT_EQ(host.form.TrackBar1->parentWidget(), host.form.TabSheet1);
+    for (const bool ok : {false, true}) {
+        int shown = -1;
+        QTimer::singleShot(0, &host.form, [&] {
+            shown = host.form.TrackBar1->value();
+            host.form.TrackBar1->setFocus();
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(host.form.TrackBar1, Qt::Key_PageDown);  // 10 less each
+            }
+            Click(ok ? host.form.Button1 : host.form.Button2);
+        });
+        g.ShowOptions();
+        EXPECT_EQ(shown, 60);
+        EXPECT_EQ(g.settings.SoundVolume, ok ? 30 : 60);
+    }
 }
 
 }  // namespace
