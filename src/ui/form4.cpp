@@ -4,6 +4,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,12 +14,14 @@
 #include <QSlider>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "game/settings_table.h"
 #include "ui/dialog_guard.h"
 #include "ui/fonts.h"
+#include "ui/key_map.h"
 
 namespace orvui {
 
@@ -127,6 +132,111 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
         lines << QString::fromUtf8(line);
     }
     Memo1->setPlainText(lines.join('\n'));
+
+    TabSheet3 = new QWidget;
+    PageControl1->addTab(TabSheet3, QString::fromUtf8("キー設定"));
+    KeyTable = new QTableWidget(orv::ActionCount, 3, TabSheet3);
+    KeyTable->setGeometry(2, 2, 377, 180);
+    KeyTable->setHorizontalHeaderLabels(
+        {QString::fromUtf8("キー1"), QString::fromUtf8("キー2"), QString::fromUtf8("パッド")});
+    QStringList actions;
+    for (int a = 0; a < orv::ActionCount; ++a) {
+        actions << QString::fromUtf8(orv::InfoOf(static_cast<orv::Action>(a)).label);
+    }
+    KeyTable->setVerticalHeaderLabels(actions);
+    KeyTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    KeyTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    KeyTable->verticalHeader()->setDefaultSectionSize(18);
+    KeyTable->installEventFilter(this);
+    connect(KeyTable, &QTableWidget::cellActivated, this, &TForm4::CellActivated);
+    connect(KeyTable, &QTableWidget::cellDoubleClicked, this, &TForm4::CellActivated);
+    KeyStatus = new QLabel(TabSheet3);
+    KeyStatus->setGeometry(4, 186, 375, 18);
+    KeyDefaults = new QPushButton(QString::fromUtf8("デフォルトに戻す"), TabSheet3);
+    KeyDefaults->setGeometry(264, 206, 110, 25);
+    connect(KeyDefaults, &QPushButton::clicked, this, [this] {
+        bindings = orv::DefaultBindings();
+        captureRow_ = -1;
+        KeyStatus->clear();
+        ShowBindings();
+    });
+}
+
+void TForm4::ShowBindings() {
+    for (int a = 0; a < orv::ActionCount; ++a) {
+        const orv::ActionBinding& b = bindings.actions[static_cast<size_t>(a)];
+        for (int k = 0; k < orv::KeysPerAction; ++k) {
+            KeyTable->setItem(a, k,
+                              new QTableWidgetItem(QString::fromStdString(
+                                  orv::KeyCodeName(b.keys[static_cast<size_t>(k)]))));
+        }
+        const std::string pad = b.pad ? std::string(orv::PadControlLabel(*b.pad)) : "-";
+        KeyTable->setItem(a, 2, new QTableWidgetItem(QString::fromStdString(pad)));
+    }
+}
+
+void TForm4::CellActivated(int row, int column) {
+    if (row < 0 || row >= orv::ActionCount) {
+        return;
+    }
+    const auto action = static_cast<orv::Action>(row);
+    if (column == 2) {
+        // Step through the pad's controls; one in use elsewhere swaps with this one.
+        const auto current = bindings[action].pad;
+        const int next = current ? (static_cast<int>(*current) + 1) % plat::PadControlCount : 0;
+        const auto control = static_cast<plat::PadControl>(next);
+        const auto other = orv::BindPad(bindings, action, control);
+        KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
+                                       .arg(QString::fromUtf8(orv::PadControlLabel(control).data()),
+                                            QString::fromUtf8(orv::InfoOf(*other).label))
+                                 : QString());
+        ShowBindings();
+        return;
+    }
+    StartKeyCapture(row, column);
+}
+
+void TForm4::StartKeyCapture(int row, int column) {
+    captureRow_ = row;
+    captureColumn_ = column;
+    KeyTable->setCurrentCell(row, column);
+    KeyTable->setFocus();
+    KeyStatus->setText(QString::fromUtf8("新しいキーを押してください（Escでキャンセル）"));
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != KeyTable || event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (captureRow_ < 0) {
+        // Enter on a cell changes it, rather than pressing OK.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && KeyTable->currentRow() >= 0 && !key->isAutoRepeat()) {
+            CellActivated(KeyTable->currentRow(), KeyTable->currentColumn());
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (key->isAutoRepeat()) {
+        return true;
+    }
+    const int row = captureRow_;
+    captureRow_ = -1;
+    const orv::KeyCode code = PhysicalKeyOf(*key);
+    if (key->key() == Qt::Key_Escape || code == orv::keycode::Escape || code == 0) {
+        KeyStatus->clear();
+        return true;  // cancelled: the dialog stays open
+    }
+    const auto action = static_cast<orv::Action>(row);
+    const auto other = orv::BindKey(bindings, action, captureColumn_, code);
+    KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
+                                   .arg(QString::fromStdString(orv::KeyCodeName(code)),
+                                        QString::fromUtf8(orv::InfoOf(*other).label))
+                             : QString());
+    ShowBindings();
+    return true;
 }
 
 int TForm4::WaitItem() const {
@@ -166,6 +276,10 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
     }
     CheckBox5->setEnabled(state.sceneSkipEnabled);
     TrackBar1->setValue(state.volume);
+    bindings = state.bindings;
+    captureRow_ = -1;
+    KeyStatus->clear();
+    ShowBindings();
     RankResetRequested = 0;
     Button3->setText(QString::fromUtf8(kResetIdle));
     PageControl1->setCurrentWidget(TabSheet1);
@@ -181,6 +295,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
     }
     state.rankResetRequested = RankResetRequested == 1;
     state.volume = TrackBar1->value();
+    state.bindings = bindings;
     return true;
 }
 

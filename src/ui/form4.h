@@ -16,6 +16,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QTableWidget;
+class QLabel;
 class QTabWidget;
 
 namespace orvui {
@@ -54,13 +56,30 @@ class TForm4 : public QDialog {
     QPlainTextEdit* Memo1 = nullptr;
     uint8_t RankResetRequested = 0;
 
+    // The key page: every action with its two keys and its pad control. Activating a key's cell
+    // (double click, Enter) waits for the new key (Escape cancels); a key already in use swaps
+    // places with it, and the line below says so. A pad cell steps to the next control.
+    QWidget* TabSheet3 = nullptr;
+    QTableWidget* KeyTable = nullptr;
+    QLabel* KeyStatus = nullptr;
+    QPushButton* KeyDefaults = nullptr;
+    orv::Bindings bindings;
+    void StartKeyCapture(int row, int column);
+    bool CapturingKey() const { return captureRow_ >= 0; }
+    void ShowBindings();
+
     // The check box of a switch the dialog edits (see SwitchSettings).
     QCheckBox* SwitchBox(bool orv::OptionsDialogState::*control) const;
 
   private:
     void SelectWaitItem(int item);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void CellActivated(int row, int column);
+
     QButtonGroup* waitGroup_ = nullptr;
+    int captureRow_ = -1;
+    int captureColumn_ = -1;
 };
 
 }  // namespace orvui

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -81,9 +84,11 @@ TEST(Form4, LayoutFollowsTheDesign) {
     }
     EXPECT_TRUE(form.Button1->isDefault());
     EXPECT_EQ(form.PageControl1->geometry(), QRect(0, 0, 385, 257));
-    ASSERT_EQ(form.PageControl1->count(), 2);
+    // The two pages of old, then the page of the player's own keys.
+    ASSERT_EQ(form.PageControl1->count(), 3);
     EXPECT_EQ(form.PageControl1->tabText(0), "設定");
     EXPECT_EQ(form.PageControl1->tabText(1), "操作方法");
+    EXPECT_EQ(form.PageControl1->tabText(2), "キー設定");
     const char* items[] = {"はやい", "ややはやい", "ふつう", "ややおそい", "おそい"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(form.WaitItems[i]->text(), QString::fromUtf8(items[i]));
@@ -335,6 +340,67 @@ TEST(Form4, TheVolumeSliderBesideTheSoundSwitch) {
         g.ShowOptions();
         EXPECT_EQ(shown, 60);
         EXPECT_EQ(g.settings.SoundVolume, ok ? 30 : 60);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void PressOn(QWidget* w, Qt::Key symbol, orv::KeyCode code) {
+    QKeyEvent press(QEvent::KeyPress, symbol, Qt::NoModifier, code, 0, 0);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, symbol, Qt::NoModifier, code, 0, 0);
+    QApplication::sendEvent(w, &release);
+}
+
+// The key page: a new key by pressing it, Escape to cancel, a clash swapped and told, the
+// defaults back, and OK hands the bindings to the game.
+TEST(Form4, TheKeyPageRebindsByPressingTheNewKey) {
+    DialogHost host;
+    orv::Game g(host, "");
+    TForm4& f = host.form;
+    const int lasers = static_cast<int>(orv::Action::Lasers);
+    const int missiles = static_cast<int>(orv::Action::Missiles);
+    QString clash;
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.PageControl1->setCurrentWidget(f.TabSheet3);
+        EXPECT_EQ(f.KeyTable->item(lasers, 0)->text(), "M");
+        EXPECT_EQ(f.KeyTable->item(lasers, 2)->text(), "A");
+        // Enter on the cell waits for a key; Escape cancels without closing the dialog.
+        f.KeyTable->setCurrentCell(lasers, 0);
+        PressOn(f.KeyTable, Qt::Key_Return, orv::keycode::Return);
+        EXPECT_TRUE(f.CapturingKey());
+        PressOn(f.KeyTable, Qt::Key_Escape, orv::keycode::Escape);
+        openAfterEscape = f.isVisible() && !f.CapturingKey();
+        EXPECT_EQ(f.KeyTable->item(lasers, 0)->text(), "M");
+        // Space for the lasers, by its place whatever its symbol.
+        f.StartKeyCapture(lasers, 0);
+        PressOn(f.KeyTable, Qt::Key_unknown, 65);
+        EXPECT_EQ(f.KeyTable->item(lasers, 0)->text(), "Space");
+        // N (the missiles' key) onto the lasers' second place: the two swap.
+        f.StartKeyCapture(lasers, 1);
+        PressOn(f.KeyTable, Qt::Key_N, 57);
+        clash = f.KeyStatus->text();
+        EXPECT_EQ(f.KeyTable->item(missiles, 0)->text(), "X");
+        Click(f.Button1);
+    });
+    g.ShowOptions();
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_TRUE(clash.contains(QString::fromUtf8("ミサイル発射"))) << clash.toStdString();
+    EXPECT_EQ(g.bindings[orv::Action::Lasers].keys, (std::array<orv::KeyCode, 2>{65, 57}));
+    EXPECT_EQ(g.bindings[orv::Action::Missiles].keys, (std::array<orv::KeyCode, 2>{53, 52}));
+
+    // Defaults, then Cancel: nothing changes; defaults and OK: the classic keys again.
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, &f, [&] {
+            Click(f.KeyDefaults);
+            EXPECT_EQ(f.KeyTable->item(lasers, 0)->text(), "M");
+            Click(ok ? f.Button1 : f.Button2);
+        });
+        g.ShowOptions();
+        EXPECT_EQ(g.bindings == orv::DefaultBindings(), ok);
     }
 }
 
