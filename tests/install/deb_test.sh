@@ -79,10 +79,15 @@ if [ "$(id -u)" = 0 ]; then
   chown -R nobody "$home" "$work/runtime" "$work/out"
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
+# The player reads the recording from a folder of its own: the checkout may sit where other
+# users cannot enter.
+mkdir "$work/play"
+cp "$here/rank_entry.txt" "$work/play/"
+chmod -R a+rX "$work/play"
 chmod -R a-w "$usr"
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  "${run_as[@]}" "$usr/games/orvalis" --timedemo "$here/rank_entry.txt" \
+  "${run_as[@]}" "$usr/games/orvalis" --timedemo "$work/play/rank_entry.txt" \
   >"$work/out/stdout" 2>"$work/stderr" || status=$?
 [ "${status:-0}" = 0 ] || { cat "$work/stderr" >&2; fail "the packaged game exited with status $status"; }
 ini=$(tr -d '\r' <"$home/.config/orvalis/orvalis.INI") || fail "no settings file for the player"
