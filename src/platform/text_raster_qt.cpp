@@ -16,9 +16,12 @@ namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 
+// Percent of the stand-in face's own width at which Latin texts are drawn (see MakeQFont).
+constexpr int LatinStretch = 95;
+
 // The forms ask for "ＭＳ Ｐゴシック", which Linux does not have; every face maps to IPA P Gothic,
 // the nearest proportional Japanese gothic, so texts keep the widths the layout was made for.
-QFont MakeQFont(const FontSpec& desc) {
+QFont MakeQFont(const FontSpec& desc, std::string_view text) {
     static bool fontsReady = false;
     if (!fontsReady) {
         fontsReady = true;
@@ -34,6 +37,14 @@ QFont MakeQFont(const FontSpec& desc) {
     font.setPixelSize(std::max(1, desc.PixelHeight()));
     font.setBold(desc.Bold);
     font.setItalic(desc.Italic);
+    // IPA P Gothic's Latin letters and digits are wider than those of the face the layout was
+    // made for, so texts placed side by side ran together ("Mission 10" and "Go!", "Final
+    // Mission" and its "Go!"); the layout leaves room for about 95 % of their width. Its
+    // Japanese glyphs have the designed widths and stay as they are.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        font.setStretch(LatinStretch);
+    }
     return font;
 }
 
@@ -45,7 +56,7 @@ bool TextRasterReady() {
 }
 
 void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
-    const QFont font = MakeQFont(desc);
+    const QFont font = MakeQFont(desc, text);
     const QFontMetrics metrics(font);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     run.advance = text.empty() ? 0 : metrics.horizontalAdvance(s);
