@@ -69,6 +69,10 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
     const int pixels = std::max(1, desc.PixelHeight());
     // Pixel sizes are em sizes, as the desktop toolkit takes them.
     const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(pixels));
+    // Latin texts at 95 % of the face's width, as on the desktop (see text_raster_qt.cpp).
+    const bool latin = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const float scaleX = latin ? scale * 0.95f : scale;
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -93,11 +97,11 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
         int advance = 0;
         int bearing = 0;
         stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &bearing);
-        pen += advance * scale;
+        pen += advance * scaleX;
         if (i + 1 < cps.size()) {
             pen += stbtt_GetGlyphKernAdvance(&face.info, glyph,
                                              stbtt_FindGlyphIndex(&face.info, cps[i + 1])) *
-                   scale;
+                   scaleX;
         }
     }
     run.advance = text.empty() ? 0 : static_cast<int>(std::lround(pen)) + embolden;
@@ -115,7 +119,7 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&face.info, g.glyph, scale, scale, shift, 0, &x0, &y0, &x1,
+        stbtt_GetGlyphBitmapBoxSubpixel(&face.info, g.glyph, scaleX, scale, shift, 0, &x0, &y0, &x1,
                                         &y1);
         const int gw = x1 - x0;
         const int gh = y1 - y0;
@@ -123,8 +127,8 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
             continue;
         }
         std::vector<uint8_t> bitmap(static_cast<size_t>(gw) * gh);
-        stbtt_MakeGlyphBitmapSubpixel(&face.info, bitmap.data(), gw, gh, gw, scale, scale, shift, 0,
-                                      g.glyph);
+        stbtt_MakeGlyphBitmapSubpixel(&face.info, bitmap.data(), gw, gh, gw, scaleX, scale, shift,
+                                      0, g.glyph);
         const int left = static_cast<int>(std::floor(x)) + x0;
         const int top = pad + baseline + y0;
         for (int by = 0; by < gh; ++by) {
