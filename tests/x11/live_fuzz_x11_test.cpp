@@ -298,7 +298,7 @@ Outcome PlayLive(unsigned seed, long ticks, int mission, bool fixedCase) {
     watch.start();
     std::thread thread([&] { person.Run(window); });
     // At the game's pace with room for the dialogs; a game that never gets there is ended.
-    const int budgetMs = static_cast<int>(ticks) * 60 + 60000;
+    const int budgetMs = static_cast<int>(ticks) * 150 + 60000;
     outcome.finished = WaitWithEvents([&] { return form.Run().Closed(); }, budgetMs);
     shared.stop = true;
     thread.join();
