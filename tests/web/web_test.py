@@ -12,6 +12,7 @@ import http.server
 import io
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -111,6 +112,7 @@ class Page(unittest.TestCase):
     def tearDownClass(cls):
         cls.driver.quit()
         cls.server.shutdown()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def open(self, query=""):
         self.driver.get(self.base + "index.html" + query)
@@ -211,7 +213,9 @@ class Page(unittest.TestCase):
                 web = canvas_picture(self.driver)
                 desktop = desktop_picture(os.path.join(DEMOS, demo + ".txt"), ticks,
                                           self.folder)
-                self.assertLess(differing_share(web, desktop, 24), 0.03)
+                share = differing_share(web, desktop, 24)
+                print("%s: %.2f %% of the pixels differ" % (demo, 100 * share), file=sys.stderr)
+                self.assertLess(share, 0.03)
 
 
 if __name__ == "__main__":
