@@ -291,7 +291,12 @@ class Page final : public orv::Host {
         JsSleep(std::max(0, static_cast<int>(holdUntil_ - now)));
     }
     void TimerChanged() override {}
-    void PlaySound(const std::string& wavPath) override { sound_.Play(wavPath); }
+    void PlaySound(const std::string& wavPath) override {
+        if (run != nullptr) {
+            sound_.SetVolume(run->game().settings.SoundVolume);  // the options may change it
+        }
+        sound_.Play(wavPath);
+    }
     void StopSound() override { sound_.Stop(); }
     void ShowSplash() override { JsSplash(0); }
     void SplashProgress(int position) override { JsSplash(position); }

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -83,7 +84,7 @@ EM_JS(int, JsAudioReady, (), {
     return (Module.orvalisAudio && Module.orvalisAudio.state === "running") ? 1 : 0;
 });
 
-EM_JS(void, JsPlaySamples, (const float* samples, int count, int channels, int rate), {
+EM_JS(void, JsPlaySamples, (const float* samples, int count, int channels, int rate, float gain), {
     const ctx = Module.orvalisAudio;
     const frames = count / channels;
     const buffer = ctx.createBuffer(channels, frames, rate);
@@ -98,7 +99,10 @@ EM_JS(void, JsPlaySamples, (const float* samples, int count, int channels, int r
     }
     const voice = ctx.createBufferSource();
     voice.buffer = buffer;
-    voice.connect(ctx.destination);
+    const level = ctx.createGain();
+    level.gain.value = gain;
+    voice.connect(level);
+    level.connect(ctx.destination);
     voice.start();
     Module.orvalisVoice = voice;
 });
@@ -122,6 +126,7 @@ struct SoundPlayer::Impl {
     };
     std::unordered_map<std::string, Sound> sounds;
     bool played = false;
+    int volume = 100;
 };
 
 SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
@@ -148,7 +153,8 @@ size_t SoundPlayer::Play(const std::string& wavPath) {
     if (d.samples.empty() || JsAudioReady() == 0) {
         return 0;
     }
-    JsPlaySamples(d.samples.data(), static_cast<int>(d.samples.size()), d.channels, d.rate);
+    JsPlaySamples(d.samples.data(), static_cast<int>(d.samples.size()), d.channels, d.rate,
+                  static_cast<float>(impl_->volume) / 100.0f);
     impl_->played = true;
     return d.samples.size() * sizeof(int16_t);
 }
@@ -157,6 +163,10 @@ void SoundPlayer::Stop() {
     if (impl_->played) {
         JsStopSamples();
     }
+}
+
+void SoundPlayer::SetVolume(int percent) {
+    impl_->volume = std::clamp(percent, 0, 100);
 }
 
 bool SoundPlayer::HasDevice() const {
