@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <sstream>
+
+#include "platform/file_read.h"
+
 namespace plat {
 
 namespace {
@@ -42,6 +46,7 @@ std::optional<PadControl> ControlOfButton(uint8_t button) {
 struct Gamepad::Impl {
     PadLayout layout;
     bool available = false;
+    std::string mappingsProblem;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
     std::array<bool, PadControlCount> down{};
@@ -164,12 +169,61 @@ struct Gamepad::Impl {
     }
 };
 
-Gamepad::Gamepad(const PadLayout& layout) : impl_(std::make_unique<Impl>()) {
+namespace {
+
+// The mapping file's lines added to SDL's own database; returns what was wrong, if anything.
+std::string AddUserMappings(const std::string& path) {
+    constexpr size_t MaxMappingBytes = 4u << 20;  // the whole community database is ~0.5 MB
+    const FileRead file = ReadRegularFile(path, MaxMappingBytes);
+    if (file.missing) {
+        return {};
+    }
+    if (!file.ok) {
+        return "cannot read the pad mappings " + path + ": " + file.error;
+    }
+    std::istringstream lines(file.bytes);
+    std::string line;
+    int lineNo = 0;
+    int bad = 0;
+    int firstBad = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        // A shared file holds every system's lines; only this one's count.
+        const size_t platform = line.find("platform:");
+        if (platform != std::string::npos && line.compare(platform, 15, "platform:Linux,") != 0 &&
+            line.compare(platform, 14, "platform:Linux") != 0) {
+            continue;
+        }
+        if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+            firstBad = bad++ == 0 ? lineNo : firstBad;
+        }
+    }
+    if (bad > 0) {
+        return path + ": " + std::to_string(bad) + (bad == 1 ? " line is" : " lines are") +
+               " no pad mapping (the first is line " + std::to_string(firstBad) +
+               "); the others are used";
+    }
+    return {};
+}
+
+}  // namespace
+
+Gamepad::Gamepad(const PadLayout& layout, const std::string& userMappings)
+    : impl_(std::make_unique<Impl>()) {
     impl_->layout = layout;
     // Otherwise SDL takes over SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     impl_->available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (impl_->available) {
+        if (!userMappings.empty()) {
+            impl_->mappingsProblem = AddUserMappings(userMappings);
+        }
         impl_->OpenFirst();
     }
 }
@@ -220,6 +274,20 @@ bool Gamepad::Available() const {
 
 bool Gamepad::Connected() const {
     return impl_->pad != nullptr;
+}
+
+std::string Gamepad::Guid() const {
+    if (impl_->pad == nullptr) {
+        return "";
+    }
+    char text[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(impl_->pad)), text,
+                              sizeof text);
+    return text;
+}
+
+const std::string& Gamepad::MappingsProblem() const {
+    return impl_->mappingsProblem;
 }
 
 std::string Gamepad::Name() const {

@@ -48,9 +48,14 @@ using PadLayout = std::array<std::optional<Key>, PadControlCount>;
 constexpr int StickPressAt = 16000;
 constexpr int StickReleaseBelow = 12000;
 
+// The name of the player's own mapping file, as SDL's community database names it.
+constexpr const char* PadMappingsFile = "gamecontrollerdb.txt";
+
 class Gamepad final : public KeySource {
   public:
-    explicit Gamepad(const PadLayout& layout);
+    // userMappings: the player's own file of mappings for pads SDL does not know, in SDL's
+    // gamecontrollerdb.txt format (a line per pad, by its GUID); empty or absent for none.
+    explicit Gamepad(const PadLayout& layout, const std::string& userMappings = {});
     ~Gamepad() override;
     Gamepad(const Gamepad&) = delete;
     Gamepad& operator=(const Gamepad&) = delete;
@@ -68,6 +73,10 @@ class Gamepad final : public KeySource {
     bool Available() const;  // the controller support of the system started
     bool Connected() const;
     std::string Name() const;  // of the pad in use, empty without one
+    std::string Guid() const;  // of the pad in use, as the mapping files name it
+    // What was wrong with the user's mapping file (unreadable, lines that are no mapping);
+    // empty when it was fine or absent. Its good lines are used all the same.
+    const std::string& MappingsProblem() const;
 
   private:
     struct Impl;

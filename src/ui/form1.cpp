@@ -184,7 +184,16 @@ bool TForm1::Create() {
     }
     waitForScreen_ = run_.Watched();
     if (run_.TakesLiveInput()) {
-        pad_ = std::make_unique<plat::Gamepad>(orv::PadLayoutOf(game_.bindings));
+        // Mappings for pads SDL does not know sit beside the player's settings file.
+        const std::string& ini = game_.IniPath;
+        const size_t slash = ini.rfind('/');
+        const std::string mappings = slash == std::string::npos
+                                         ? std::string()
+                                         : ini.substr(0, slash + 1) + plat::PadMappingsFile;
+        pad_ = std::make_unique<plat::Gamepad>(orv::PadLayoutOf(game_.bindings), mappings);
+        if (!pad_->MappingsProblem().empty()) {
+            Warn(pad_->MappingsProblem());
+        }
     }
     TimerChanged();
     return true;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -266,6 +268,38 @@ TEST(EitherKeys, KeyboardAndPadTogether) {
     EXPECT_TRUE(both.KeyState(Key::M));
     keyboard.Release(Key::M);
     EXPECT_FALSE(both.KeyState(Key::M)) << "both forgot their taps on the first query";
+}
+
+}  // namespace
+
+namespace {
+
+// The player's mapping file: its good lines for this system reach SDL's database, and what is
+// wrong is named by line; an absent file is no problem, an unreadable one is.
+TEST(GamepadMappings, GoodLinesAreUsedAndABadOneIsNamed) {
+    const std::string folder = testing::TempDir() + "orvalis-pad-mappings/";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + plat::PadMappingsFile;
+    const char* guid = "03000000aabb0000ccdd000000000000";
+    std::ofstream(file) << "# the player's pads\n"
+                        << guid << ",Player's pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\r\n"
+                        << "03000000aabb0000ccdd000001000000,Other system,a:b0,platform:Windows,\n"
+                        << "not a mapping at all\n";
+    plat::Gamepad pad(orv::GamePadLayout(), file);
+    if (!pad.Available()) {
+        GTEST_SKIP() << "SDL's game controller support did not start: " << SDL_GetError();
+    }
+    EXPECT_EQ(pad.MappingsProblem(),
+              file + ": 1 line is no pad mapping (the first is line 4); the others are used");
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Player's pad"), std::string::npos);
+    SDL_free(mapping);
+
+    EXPECT_EQ(plat::Gamepad(orv::GamePadLayout(), folder + "absent.txt").MappingsProblem(), "");
+    const std::string problem = plat::Gamepad(orv::GamePadLayout(), folder).MappingsProblem();
+    EXPECT_EQ(problem.rfind("cannot read the pad mappings " + folder + ": ", 0), 0u) << problem;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
