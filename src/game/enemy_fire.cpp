@@ -31,6 +31,9 @@ void Game::ShipHit() {
     s.MessageCode = 2;
     s.MessagePending = 1;
     SpawnExplosion(s.ShipX, s.ShipY);
+    if (settings.PadRumble == 1) {
+        out.Rumble();
+    }
 }
 
 // ---- Launches

@@ -107,6 +107,7 @@ class GameRun {
         void TimerChanged() override { outer_.TimerChanged(); }
         void PlaySound(const std::string& path) override { outer_.PlaySound(path); }
         void StopSound() override { outer_.StopSound(); }
+        void Rumble() override { outer_.Rumble(); }
         void ShowSplash() override { outer_.ShowSplash(); }
         void SplashProgress(int position) override { outer_.SplashProgress(position); }
         void ReleaseSplash() override { outer_.ReleaseSplash(); }

@@ -44,6 +44,8 @@ class Output {
     virtual void TimerChanged() = 0;
     virtual void PlaySound(const std::string& wavPath) = 0;
     virtual void StopSound() = 0;
+    // The ship was hit: a short shake of the pad, where the pad can.
+    virtual void Rumble() = 0;
     // The splash window: shown (and painted at once) as start-up begins, its progress bar, and
     // its release at the first title frame.
     virtual void ShowSplash() = 0;

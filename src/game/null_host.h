@@ -16,6 +16,7 @@ class NullHost : public Host {
     void TimerChanged() override {}
     void PlaySound(const std::string&) override {}
     void StopSound() override {}
+    void Rumble() override {}
     void ShowSplash() override {}
     void SplashProgress(int) override {}
     void ReleaseSplash() override {}

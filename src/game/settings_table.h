@@ -68,6 +68,8 @@ struct Settings {
     // The sound effects' volume, 0..100 ([Volume] Effects, ours; written only once it differs
     // from full or where the player put it).
     uint8_t SoundVolume = 100;
+    // A hit on the ship shakes the pad ([Pad] Rumble, ours; on unless the file says otherwise).
+    uint8_t PadRumble = 1;
 };
 
 struct SwitchSetting {
@@ -102,6 +104,9 @@ inline constexpr SwitchSetting SwitchSettings[] = {
      SettingDialog::Shows},
     // Ours: losing the window's focus pauses a battle.
     {&Settings::PauseOnFocusLoss, nullptr, "FocusPause", "On", SettingRead::IfFound,
+     SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
+    // Ours: a hit on the ship shakes the pad.
+    {&Settings::PadRumble, nullptr, "Pad", "Rumble", SettingRead::IfFound,
      SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
 };
 constexpr size_t SwitchCount = std::size(SwitchSettings);

@@ -276,6 +276,12 @@ bool Gamepad::Connected() const {
     return impl_->pad != nullptr;
 }
 
+void Gamepad::Rumble() {
+    if (impl_->pad != nullptr) {
+        SDL_GameControllerRumble(impl_->pad, 0x6000, 0xA000, 150);
+    }
+}
+
 std::string Gamepad::Guid() const {
     if (impl_->pad == nullptr) {
         return "";

@@ -73,7 +73,9 @@ class Gamepad final : public KeySource {
     bool Available() const;  // the controller support of the system started
     bool Connected() const;
     std::string Name() const;  // of the pad in use, empty without one
-    std::string Guid() const;  // of the pad in use, as the mapping files name it
+    std::string Guid() const;
+    // A short shake of the pad in use, where it has the motors; nothing otherwise.
+    void Rumble();  // of the pad in use, as the mapping files name it
     // What was wrong with the user's mapping file (unreadable, lines that are no mapping);
     // empty when it was fine or absent. Its good lines are used all the same.
     const std::string& MappingsProblem() const;

@@ -413,6 +413,12 @@ void TForm1::SplashProgress(int position) {
     }
 }
 
+void TForm1::Rumble() {
+    if (pad_) {
+        pad_->Rumble();
+    }
+}
+
 void TForm1::ReleaseSplash() {
     form2_.reset();
     ShowProblemsOnceUp();

@@ -70,6 +70,7 @@ class TForm1 : public QWidget, public orv::Host {
     void ShowSplash() override;
     void SplashProgress(int position) override;
     void ReleaseSplash() override;
+    void Rumble() override;
     void ShowError(const std::string& message) override;
     void Warn(const std::string& message) override;
     bool AskQuit() override;

@@ -300,6 +300,7 @@ class Page final : public orv::Host {
     void StopSound() override { sound_.Stop(); }
     void ShowSplash() override { JsSplash(0); }
     void SplashProgress(int position) override { JsSplash(position); }
+    void Rumble() override {}  // the Gamepad API's rumble is not in every browser
     void ReleaseSplash() override {
         JsSplash(-1);
         splashGone_ = true;

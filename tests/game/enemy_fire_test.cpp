@@ -127,6 +127,11 @@ TEST_F(EnemyFire, AHitTakesTwentyBlinksWarnsAndExplodesAtTheShip) {
     ShotArrivingAt(0, ShipX - 8, ShipY - 8);
     g.EnemyShotPass();
     EXPECT_EQ(g.s.Shield, 60);
+
+    EXPECT_EQ(host.rumbles, 2);  // each hit shakes the pad, unless the player turned that off
+    g.settings.PadRumble = 0;
+    g.ShipHit();
+    EXPECT_EQ(host.rumbles, 2);
 }
 
 TEST_F(EnemyFire, TheSixthHitDestroysTheShipAndNothingHitsAWreck) {

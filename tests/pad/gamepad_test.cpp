@@ -198,6 +198,16 @@ TEST_F(GamepadTest, ATapBetweenTwoTicksIsSeenOnce) {
     EXPECT_EQ(Sample(Pad()).fire, 0);
 }
 
+TEST_F(GamepadTest, ARumbleReachesThePadInUse) {
+    Pad().Rumble();  // no pad yet: nothing to shake, nothing fails
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    Pad().Rumble();
+    EXPECT_EQ(pad.rumbles, 1);
+    EXPECT_EQ(Pad().Guid().size(), 32u);
+}
+
 TEST_F(GamepadTest, DpadAndStickTogetherLetGoOnlyWhenBothDo) {
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();

@@ -17,6 +17,7 @@ class FakeHost : public orv::Host {
     void TimerChanged() override { ++timerChanges; }
     void PlaySound(const std::string& path) override { sounds.push_back(path); }
     void StopSound() override { ++stops; }
+    void Rumble() override { ++rumbles; }
     void ShowSplash() override { ++splashShows; }
     void SplashProgress(int position) override { progress.push_back(position); }
     void ReleaseSplash() override { ++splashReleases; }
@@ -60,6 +61,7 @@ class FakeHost : public orv::Host {
     int immediatePresents = 0;
     int timerChanges = 0;
     int stops = 0;
+    int rumbles = 0;
     int splashShows = 0;
     int splashReleases = 0;
     int quitQuestions = 0;

@@ -17,6 +17,11 @@ class VirtualPad {
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "Orvalis test pad";
+        desc.userdata = this;
+        desc.Rumble = [](void* self, Uint16, Uint16) {
+            static_cast<VirtualPad*>(self)->rumbles++;
+            return 0;
+        };
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         if (index >= 0) {
             instance_ = SDL_JoystickGetDeviceInstanceID(index);
@@ -25,6 +30,7 @@ class VirtualPad {
     }
     ~VirtualPad() { Unplug(); }
     bool Ok() const { return joystick_ != nullptr; }
+    int rumbles = 0;  // shakes asked of the pad
     void Button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
     }
