@@ -35,6 +35,7 @@ EM_JS(double, JsPadState, (), {
 }  // namespace
 
 struct Gamepad::Impl {
+    std::string mappingsProblem;
     PadLayout layout;
     bool connected = false;
     std::array<bool, PadControlCount> down{};
@@ -77,7 +78,8 @@ struct Gamepad::Impl {
     }
 };
 
-Gamepad::Gamepad(const PadLayout& layout) : impl_(std::make_unique<Impl>()) {
+// The browser maps its pads itself (the Gamepad API's standard layout): no mapping file here.
+Gamepad::Gamepad(const PadLayout& layout, const std::string&) : impl_(std::make_unique<Impl>()) {
     impl_->layout = layout;
 }
 
@@ -139,5 +141,15 @@ bool Gamepad::Connected() const {
 std::string Gamepad::Name() const {
     return impl_->connected ? "Gamepad" : "";
 }
+
+std::string Gamepad::Guid() const {
+    return "";  // browsers do not tell
+}
+
+const std::string& Gamepad::MappingsProblem() const {
+    return impl_->mappingsProblem;  // always empty
+}
+
+void Gamepad::Rumble() {}  // the Gamepad API's rumble is not in every browser
 
 }  // namespace plat
