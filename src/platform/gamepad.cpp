@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/file_read.h"
+#include "platform/pad_keys.h"
 
 namespace plat {
 
@@ -44,62 +45,13 @@ std::optional<PadControl> ControlOfButton(uint8_t button) {
 }  // namespace
 
 struct Gamepad::Impl {
-    PadLayout layout;
+    explicit Impl(const PadLayout& layout) : keys(layout) {}
+
     bool available = false;
     std::string mappingsProblem;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
-    std::array<bool, PadControlCount> down{};
-    KeyLatch keys;
-    std::vector<PadControl> released;
-
-    bool KeyHeld(Key k) const {
-        for (int c = 0; c < PadControlCount; ++c) {
-            if (down[static_cast<size_t>(c)] && layout[static_cast<size_t>(c)] == k) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Set(PadControl control, bool isDown) {
-        const auto i = static_cast<size_t>(control);
-        if (down[i] == isDown) {
-            return;
-        }
-        const std::optional<Key> key = layout[i];
-        // Two controls may stand for one key (d-pad and stick): the key is up only when both are.
-        const bool keyWasHeld = key && KeyHeld(*key);
-        down[i] = isDown;
-        if (key && KeyHeld(*key) != keyWasHeld) {
-            if (isDown) {
-                keys.Press(*key);
-            } else {
-                keys.Release(*key);
-            }
-        }
-        if (!isDown) {
-            released.push_back(control);
-        }
-    }
-
-    // One stick axis as two opposite directions, with a gap between pressing and letting go.
-    void Axis(PadControl negative, PadControl positive, int value) {
-        for (const auto& [control, sign] : {std::pair{negative, -1}, std::pair{positive, 1}}) {
-            const int reach = value * sign;
-            const bool wasDown = down[static_cast<size_t>(control)];
-            if (!wasDown && reach >= StickPressAt) {
-                Set(control, true);
-            } else if (wasDown && reach < StickReleaseBelow) {
-                Set(control, false);
-            }
-        }
-    }
-
-    void LetGoOfAll() {
-        down.fill(false);
-        keys.ReleaseAll();
-    }
+    PadKeys keys;
 
     void Open(int deviceIndex) {
         pad = SDL_GameControllerOpen(deviceIndex);
@@ -123,7 +75,7 @@ struct Gamepad::Impl {
         pad = nullptr;
         padId = -1;
         // An unplugged pad lets go of its keys; nothing it held counts as released on purpose.
-        LetGoOfAll();
+        keys.LetGoOfAll();
     }
 
     // Events of the pad in use while it is still plugged in. Unplugging makes SDL let go of
@@ -149,17 +101,17 @@ struct Gamepad::Impl {
             case SDL_CONTROLLERBUTTONUP:
                 if (Ours(e.cbutton.which)) {
                     if (const auto control = ControlOfButton(e.cbutton.button)) {
-                        Set(*control, e.cbutton.state == SDL_PRESSED);
+                        keys.Set(*control, e.cbutton.state == SDL_PRESSED);
                     }
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (Ours(e.caxis.which)) {
                     if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                        Axis(PadControl::StickLeft, PadControl::StickRight, e.caxis.value);
+                        keys.Axis(PadControl::StickLeft, PadControl::StickRight, e.caxis.value);
                     } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                         // Stick pushed forward reads negative.
-                        Axis(PadControl::StickUp, PadControl::StickDown, e.caxis.value);
+                        keys.Axis(PadControl::StickUp, PadControl::StickDown, e.caxis.value);
                     }
                 }
                 break;
@@ -215,8 +167,7 @@ std::string AddUserMappings(const std::string& path) {
 }  // namespace
 
 Gamepad::Gamepad(const PadLayout& layout, const std::string& userMappings)
-    : impl_(std::make_unique<Impl>()) {
-    impl_->layout = layout;
+    : impl_(std::make_unique<Impl>(layout)) {
     // Otherwise SDL takes over SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     impl_->available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -236,7 +187,6 @@ Gamepad::~Gamepad() {
 }
 
 std::vector<PadControl> Gamepad::Pump() {
-    impl_->released.clear();
     if (!impl_->available) {
         return {};
     }
@@ -244,7 +194,7 @@ std::vector<PadControl> Gamepad::Pump() {
     while (SDL_PollEvent(&e) != 0) {
         impl_->Handle(e);
     }
-    return impl_->released;
+    return impl_->keys.TakeReleased();
 }
 
 bool Gamepad::KeyState(Key k) {
@@ -252,20 +202,11 @@ bool Gamepad::KeyState(Key k) {
 }
 
 void Gamepad::SetLayout(const PadLayout& layout) {
-    if (impl_->layout == layout) {
-        return;
-    }
-    impl_->keys.ReleaseAll();
-    impl_->layout = layout;
-    for (size_t c = 0; c < impl_->down.size(); ++c) {
-        if (impl_->down[c] && layout[c]) {
-            impl_->keys.Press(*layout[c]);
-        }
-    }
+    impl_->keys.SetLayout(layout);
 }
 
 void Gamepad::ReleaseAll() {
-    impl_->LetGoOfAll();
+    impl_->keys.LetGoOfAll();
 }
 
 bool Gamepad::Available() const {

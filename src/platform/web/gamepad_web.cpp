@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/gamepad.h"
+#include "platform/pad_keys.h"
 
 namespace plat {
 
@@ -35,65 +36,24 @@ EM_JS(double, JsPadState, (), {
 }  // namespace
 
 struct Gamepad::Impl {
+    explicit Impl(const PadLayout& layout) : keys(layout) {}
+
     std::string mappingsProblem;
-    PadLayout layout;
     bool connected = false;
-    std::array<bool, PadControlCount> down{};
-    KeyLatch keys;
-    std::vector<PadControl> released;
-
-    bool KeyHeld(Key k) const {
-        for (int c = 0; c < PadControlCount; ++c) {
-            if (down[static_cast<size_t>(c)] && layout[static_cast<size_t>(c)] == k) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Set(PadControl control, bool isDown) {
-        const auto c = static_cast<size_t>(control);
-        if (down[c] == isDown) {
-            return;
-        }
-        down[c] = isDown;
-        if (const auto& key = layout[c]) {
-            if (isDown) {
-                keys.Press(*key);
-            } else if (!KeyHeld(*key)) {
-                keys.Release(*key);
-            }
-        }
-        if (!isDown) {
-            released.push_back(control);
-        }
-    }
-
-    // The stick as four directions, with the same gap between pressing and letting go.
-    void Stick(PadControl negative, PadControl positive, int value) {
-        const bool neg = down[static_cast<size_t>(negative)];
-        const bool pos = down[static_cast<size_t>(positive)];
-        Set(negative, neg ? value < -StickReleaseBelow : value <= -StickPressAt);
-        Set(positive, pos ? value > StickReleaseBelow : value >= StickPressAt);
-    }
+    PadKeys keys;
 };
 
 // The browser maps its pads itself (the Gamepad API's standard layout): no mapping file here.
-Gamepad::Gamepad(const PadLayout& layout, const std::string&) : impl_(std::make_unique<Impl>()) {
-    impl_->layout = layout;
-}
+Gamepad::Gamepad(const PadLayout& layout, const std::string&)
+    : impl_(std::make_unique<Impl>(layout)) {}
 
 Gamepad::~Gamepad() = default;
 
 std::vector<PadControl> Gamepad::Pump() {
-    impl_->released.clear();
     const double state = JsPadState();
     impl_->connected = state >= 0;
     if (!impl_->connected) {
-        for (int c = 0; c < PadControlCount; ++c) {
-            impl_->Set(static_cast<PadControl>(c), false);
-        }
-        impl_->released.clear();  // unplugged: nothing was let go on purpose
+        impl_->keys.LetGoOfAll();  // unplugged: nothing was let go on purpose
         return {};
     }
     const auto packed = static_cast<uint64_t>(state);
@@ -101,11 +61,11 @@ std::vector<PadControl> Gamepad::Pump() {
     const int ax = static_cast<int>((packed >> 16) & 0xFFFF) - 32768;
     const int ay = static_cast<int>((packed >> 32) & 0xFFFF) - 32768;
     for (int c = 0; c < 12; ++c) {
-        impl_->Set(static_cast<PadControl>(c), ((bits >> kButtons[c]) & 1) != 0);
+        impl_->keys.Set(static_cast<PadControl>(c), ((bits >> kButtons[c]) & 1) != 0);
     }
-    impl_->Stick(PadControl::StickLeft, PadControl::StickRight, ax);
-    impl_->Stick(PadControl::StickUp, PadControl::StickDown, ay);
-    return impl_->released;
+    impl_->keys.Axis(PadControl::StickLeft, PadControl::StickRight, ax);
+    impl_->keys.Axis(PadControl::StickUp, PadControl::StickDown, ay);
+    return impl_->keys.TakeReleased();
 }
 
 bool Gamepad::KeyState(Key k) {
@@ -113,21 +73,11 @@ bool Gamepad::KeyState(Key k) {
 }
 
 void Gamepad::SetLayout(const PadLayout& layout) {
-    if (impl_->layout == layout) {
-        return;
-    }
-    impl_->keys.ReleaseAll();
-    impl_->layout = layout;
-    for (size_t c = 0; c < impl_->down.size(); ++c) {
-        if (impl_->down[c] && layout[c]) {
-            impl_->keys.Press(*layout[c]);
-        }
-    }
+    impl_->keys.SetLayout(layout);
 }
 
 void Gamepad::ReleaseAll() {
-    impl_->down.fill(false);
-    impl_->keys.ReleaseAll();
+    impl_->keys.LetGoOfAll();
 }
 
 bool Gamepad::Available() const {

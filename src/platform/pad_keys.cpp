@@ -1,0 +1,72 @@
+#include "platform/pad_keys.h"
+
+#include <utility>
+
+namespace plat {
+
+bool PadKeys::KeyHeld(Key k) const {
+    for (size_t c = 0; c < down_.size(); ++c) {
+        if (down_[c] && layout_[c] == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PadKeys::Set(PadControl control, bool isDown) {
+    const auto i = static_cast<size_t>(control);
+    if (down_[i] == isDown) {
+        return;
+    }
+    const std::optional<Key> key = layout_[i];
+    // Two controls may stand for one key (d-pad and stick): the key is up only when both are.
+    const bool keyWasHeld = key && KeyHeld(*key);
+    down_[i] = isDown;
+    if (key && KeyHeld(*key) != keyWasHeld) {
+        if (isDown) {
+            keys_.Press(*key);
+        } else {
+            keys_.Release(*key);
+        }
+    }
+    if (!isDown) {
+        released_.push_back(control);
+    }
+}
+
+void PadKeys::Axis(PadControl negative, PadControl positive, int value) {
+    for (const auto& [control, sign] : {std::pair{negative, -1}, std::pair{positive, 1}}) {
+        const int reach = value * sign;
+        const bool wasDown = down_[static_cast<size_t>(control)];
+        if (!wasDown && reach >= StickPressAt) {
+            Set(control, true);
+        } else if (wasDown && reach < StickReleaseBelow) {
+            Set(control, false);
+        }
+    }
+}
+
+void PadKeys::SetLayout(const PadLayout& layout) {
+    if (layout_ == layout) {
+        return;
+    }
+    keys_.ReleaseAll();
+    layout_ = layout;
+    for (size_t c = 0; c < down_.size(); ++c) {
+        if (down_[c] && layout[c]) {
+            keys_.Press(*layout[c]);
+        }
+    }
+}
+
+void PadKeys::LetGoOfAll() {
+    down_.fill(false);
+    keys_.ReleaseAll();
+    released_.clear();
+}
+
+std::vector<PadControl> PadKeys::TakeReleased() {
+    return std::exchange(released_, {});
+}
+
+}  // namespace plat

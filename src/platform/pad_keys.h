@@ -1,0 +1,38 @@
+#pragma once
+// The game keys a pad's controls hold down, by a layout: what every pad back end shares. The
+// back end only reports which controls are down; this turns that into key presses and releases
+// in a latch of its own and remembers the controls let go of since the last Take.
+
+#include <array>
+#include <vector>
+
+#include "platform/gamepad.h"
+#include "platform/key_latch.h"
+
+namespace plat {
+
+class PadKeys {
+  public:
+    explicit PadKeys(const PadLayout& layout) : layout_(layout) {}
+
+    void Set(PadControl control, bool isDown);
+    // One stick axis as two opposite directions, with a gap between pressing and letting go.
+    void Axis(PadControl negative, PadControl positive, int value);
+    // Rebinds the controls; a control held meanwhile holds its new key.
+    void SetLayout(const PadLayout& layout);
+    // Every control up and every key let go of, none of them counted as released on purpose.
+    void LetGoOfAll();
+    // The controls that came up since the previous call, in order.
+    std::vector<PadControl> TakeReleased();
+    bool KeyState(Key k) { return keys_.KeyState(k); }
+
+  private:
+    bool KeyHeld(Key k) const;
+
+    PadLayout layout_;
+    std::array<bool, PadControlCount> down_{};
+    KeyLatch keys_;
+    std::vector<PadControl> released_;
+};
+
+}  // namespace plat
