@@ -453,6 +453,7 @@ std::string TForm1::AskPilotName(const std::string& caption) {
     if (form3_ == nullptr) {
         form3_ = new TForm3(this);
     }
+    form3_->ShowPicker(pad_ && pad_->Connected());
     std::string name = terminating_ ? std::string() : form3_->AskName(caption);
     if (name.empty() && terminating_) {
         // The program is being ended: the result is kept, under the default name if none was

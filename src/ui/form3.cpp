@@ -11,10 +11,16 @@
 
 #include "ui/dialog_guard.h"
 #include "ui/fonts.h"
+#include "ui/letter_picker.h"
 
 namespace orvui {
 
 namespace {
+
+constexpr int PlainHeight = 56;
+constexpr int DialogWidth = 189;
+constexpr int PickerTop = 56;
+constexpr int PickerBottomMargin = 4;
 
 // Control characters (a pasted line break above all) never get into a name: they are dropped
 // as they arrive.
@@ -40,7 +46,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent, DialogFlags) {
     setObjectName("Form3");
     setWindowTitle("NameEntry");
     setFont(UiFont(12));
-    setFixedSize(189, 56);
+    setFixedSize(DialogWidth, PlainHeight);
 
     Panel1 = new QLabel("Name Entry", this);
     Panel1->setObjectName("Panel1");
@@ -69,6 +75,64 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent, DialogFlags) {
     // still holds the previous name: from the second entry of a run OK starts enabled.
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    Picker = new LetterPicker(this);
+    const QSize pickerSize = Picker->sizeHint();
+    Picker->setGeometry((DialogWidth - pickerSize.width()) / 2, PickerTop, pickerSize.width(),
+                        pickerSize.height());
+    Picker->hide();
+    Picker->SetOkEnabled(Button1->isEnabled());
+    Button1->installEventFilter(this);
+    connect(Picker, &LetterPicker::CharacterChosen, this, [this](QChar c) { Edit1->insert(c); });
+    connect(Picker, &LetterPicker::DeleteChosen, this, [this] { Edit1->backspace(); });
+    connect(Picker, &LetterPicker::OkChosen, this, [this] { Confirm(); });
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    // The picker's OK cell follows the button, whoever enables or disables it.
+    if (watched == Button1 && event->type() == QEvent::EnabledChange) {
+        Picker->SetOkEnabled(Button1->isEnabled());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::ShowPicker(bool shown) {
+    Picker->setVisible(shown);
+    const int height = shown ? Picker->geometry().bottom() + 1 + PickerBottomMargin : PlainHeight;
+    setFixedSize(DialogWidth, height);
+}
+
+bool TForm3::PadPressed(plat::PadControl control) {
+    if (Picker->isHidden()) {
+        return false;
+    }
+    using plat::PadControl;
+    switch (control) {
+        case PadControl::DpadUp:
+            Picker->Move(LetterPicker::Direction::Up);
+            return true;
+        case PadControl::DpadDown:
+            Picker->Move(LetterPicker::Direction::Down);
+            return true;
+        case PadControl::DpadLeft:
+            Picker->Move(LetterPicker::Direction::Left);
+            return true;
+        case PadControl::DpadRight:
+            Picker->Move(LetterPicker::Direction::Right);
+            return true;
+        case PadControl::A:
+            Picker->Activate();
+            return true;
+        case PadControl::B:
+            // Nothing on an empty field, but still taken: B never closes this dialog.
+            Edit1->backspace();
+            return true;
+        case PadControl::Start:
+            Confirm();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void TForm3::keyPressEvent(QKeyEvent* e) {
@@ -89,10 +153,18 @@ void TForm3::Button1Click() {
     accept();
 }
 
+void TForm3::Confirm() {
+    // Exactly what a click on OK does, so OK's rule holds for the pad too.
+    if (Button1->isEnabled()) {
+        Button1->click();
+    }
+}
+
 void TForm3::Prepare(const std::string& caption) {
     Button1->setEnabled(false);
     Edit1->clear();
     Panel1->setText(QString::fromStdString(caption));
+    Picker->Reset();
 }
 
 std::string TForm3::AskName(const std::string& caption) {

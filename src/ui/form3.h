@@ -4,13 +4,17 @@
 #include <QDialog>
 #include <string>
 
+#include "ui/pad_answering.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace orvui {
 
-class TForm3 : public QDialog {
+class LetterPicker;
+
+class TForm3 : public QDialog, public PadAnswering {
     Q_OBJECT
   public:
     explicit TForm3(QWidget* parent = nullptr);
@@ -21,17 +25,26 @@ class TForm3 : public QDialog {
     // Before each new entry: OK disabled, then the field emptied, which counts as a change (OK
     // enabled) when it still held the previous name.
     void Prepare(const std::string& caption);
+    // The letter picker for entering the name with a pad, shown below the field only while a
+    // pad is there; without it the dialog is as it always was.
+    void ShowPicker(bool shown);
+    // With the picker shown: the d-pad moves its highlight, A takes the highlighted cell, B
+    // deletes the character before the cursor and Start confirms as OK does.
+    bool PadPressed(plat::PadControl control) override;
 
     QLabel* Panel1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
+    LetterPicker* Picker = nullptr;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Edit1Change();
     void Button1Click();
+    void Confirm();
 
     bool reasking_ = false;
 };
