@@ -225,7 +225,12 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
         if (const auto scripted = run_.driver_.NextScriptedOptions(&during)) {
             run_.driver_.DeliverDuring(during);
             answer = *scripted;
-            answer.state.sceneSkipEnabled = state.sceneSkipEnabled;
+            // What an answer does not hold stays as the dialog was filled.
+            for (const SwitchSetting& row : SwitchSettings) {
+                if (row.dialog != SettingDialog::None && row.answerKey == nullptr) {
+                    answer.state.*row.control = state.*row.control;
+                }
+            }
             answer.state.volume = state.volume;
             answer.state.bindings = state.bindings;
         }

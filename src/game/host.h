@@ -18,8 +18,10 @@ struct OptionsDialogState {
     bool sceneSkip = false;
     bool sceneSkipEnabled = true;
     bool rankResetRequested = false;
-    // Ours, beside the original's controls: the sound effects' volume and the controls. A
-    // recorded answer leaves them as they were (they never change a game's path).
+    // Ours, beside the original's controls: the pad's shake on a hit, the sound effects' volume
+    // and the controls. A recorded answer leaves them as they were (they never change a game's
+    // path).
+    bool padRumble = true;
     int volume = 100;
     Bindings bindings = DefaultBindings();
     bool operator==(const OptionsDialogState&) const = default;

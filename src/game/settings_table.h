@@ -107,7 +107,8 @@ inline constexpr SwitchSetting SwitchSettings[] = {
      SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
     // Ours: a hit on the ship shakes the pad.
     {&Settings::PadRumble, nullptr, "Pad", "Rumble", SettingRead::IfFound,
-     SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
+     SettingWrite::WhereSetOrChanged, nullptr, nullptr, &OptionsDialogState::padRumble,
+     SettingDialog::Edits},
 };
 constexpr size_t SwitchCount = std::size(SwitchSettings);
 

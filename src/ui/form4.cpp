@@ -153,13 +153,17 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     connect(KeyTable, &QTableWidget::cellDoubleClicked, this, &TForm4::CellActivated);
     KeyStatus = new QLabel(TabSheet3);
     KeyStatus->setGeometry(4, 186, 375, 18);
+    // Beside the pad column's defaults: what the pad does besides its buttons.
+    CheckBox6 = MakeCheckBox(TabSheet3, "パッドを振動させる", 6, 210, 180, 17);
     KeyDefaults = new QPushButton(QString::fromUtf8("デフォルトに戻す"), TabSheet3);
     KeyDefaults->setGeometry(264, 206, 110, 25);
+    // The defaults of this page, as "デフォルト設定" gives those of the first one.
     connect(KeyDefaults, &QPushButton::clicked, this, [this] {
         bindings = orv::DefaultBindings();
         captureRow_ = -1;
         KeyStatus->clear();
         ShowBindings();
+        CheckBox6->setChecked(orv::Settings{}.PadRumble == 1);
     });
 }
 
@@ -257,6 +261,7 @@ QCheckBox* TForm4::SwitchBox(bool orv::OptionsDialogState::*control) const {
         {&State::japaneseRankTitles, CheckBox3},
         {&State::lite, CheckBox4},
         {&State::sceneSkip, CheckBox5},
+        {&State::padRumble, CheckBox6},
     };
     for (const auto& [shown, box] : boxes) {
         if (shown == control) {

@@ -63,6 +63,7 @@ class TForm4 : public QDialog {
     QTableWidget* KeyTable = nullptr;
     QLabel* KeyStatus = nullptr;
     QPushButton* KeyDefaults = nullptr;
+    QCheckBox* CheckBox6 = nullptr;  // a hit on the ship shakes the pad
     orv::Bindings bindings;
     void StartKeyCapture(int row, int column);
     bool CapturingKey() const { return captureRow_ >= 0; }

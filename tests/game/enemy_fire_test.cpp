@@ -129,7 +129,10 @@ TEST_F(EnemyFire, AHitTakesTwentyBlinksWarnsAndExplodesAtTheShip) {
     EXPECT_EQ(g.s.Shield, 60);
 
     EXPECT_EQ(host.rumbles, 2);  // each hit shakes the pad, unless the player turned that off
-    g.settings.PadRumble = 0;
+    orv::OptionsDialogState noRumble = orv::DialogStateOf(g.settings, g.Timer1.Interval);
+    noRumble.padRumble = false;
+    host.optionsAnswer = noRumble;
+    g.ShowOptions();
     g.ShipHit();
     EXPECT_EQ(host.rumbles, 2);
 }

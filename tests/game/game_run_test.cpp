@@ -200,11 +200,16 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     FakeHost nobody;  // would answer Cancel if it were asked
     orv::GameRun replay(nobody, Options(dir + "r.txt"));
     ASSERT_TRUE(replay.Start());
+    // What a recorded answer does not hold stays as this player has it.
+    replay.game().settings.PadRumble = 0;
+    replay.game().settings.SoundVolume = 40;
     orv::FixedKeys none;
     for (uint64_t t = replay.ScriptTicks(); t > 0; --t) {
         replay.Tick(none);
     }
     EXPECT_EQ(nobody.optionsShown, 0);
+    EXPECT_EQ(replay.game().settings.PadRumble, 0);
+    EXPECT_EQ(replay.game().settings.SoundVolume, 40);
     EXPECT_EQ(replay.DumpState(), recorded);
     fs::remove_all(dir);
 }

@@ -253,9 +253,17 @@ TEST_F(SettingsTest, CloseWritesEverySectionInOrder) {
               "Point4=0\nStage4=0\nName4=EEE\n");
 }
 
-// The focus-loss pause is a key of our own: missing means on. A file from the original stays as
-// it was while the key keeps its default, and gets it as a new last section when it is off.
-TEST_F(SettingsTest, FocusPauseKeyIsOursAndComesLast) {
+// A file as the original wrote it (with LF line ends here: ReadIni drops the CRs).
+const std::string kOriginalFile =
+    "[Timer]\nInterval=41\n[Sound]\nSoundOn=True\n[Meter]\nOn=False\n[English]\nOn=False\n"
+    "[Lite]\nOn=False\n[Skip]\nOn=False\n[Rank]\nPoint0=50\nStage0=8\nName0=AAA\n"
+    "Point1=40\nStage1=6\nName1=BBB\nPoint2=30\nStage2=5\nName2=CCC\nPoint3=20\n"
+    "Stage3=4\nName3=DDD\nPoint4=10\nStage4=3\nName4=EEE\n";
+
+// The switches of our own (the focus-loss pause, the pad's shake): missing means on. A file from
+// the original stays as it was while such a key keeps its default, and gets it as a new last
+// section when it is off.
+TEST_F(SettingsTest, OurOwnSwitchesComeLastAndOnlyWhereSetOrChanged) {
     struct Case {
         const char* file;
         uint8_t expected;
@@ -269,22 +277,39 @@ TEST_F(SettingsTest, FocusPauseKeyIsOursAndComesLast) {
         EXPECT_EQ(game_.settings.PauseOnFocusLoss, c.expected) << c.file;
     }
 
-    const std::string original =
-        "[Timer]\nInterval=41\n[Sound]\nSoundOn=True\n[Meter]\nOn=False\n[English]\nOn=False\n"
-        "[Lite]\nOn=False\n[Skip]\nOn=False\n[Rank]\nPoint0=50\nStage0=8\nName0=AAA\n"
-        "Point1=40\nStage1=6\nName1=BBB\nPoint2=30\nStage2=5\nName2=CCC\nPoint3=20\n"
-        "Stage3=4\nName3=DDD\nPoint4=10\nStage4=3\nName4=EEE\n";
-    WriteIni(original);
-    game_.settings.PauseOnFocusLoss = 1;  // as a new run starts
+    for (const orv::SwitchSetting& row : orv::SwitchSettings) {
+        if (row.write != orv::SettingWrite::WhereSetOrChanged) {
+            continue;
+        }
+        SCOPED_TRACE(row.section);
+        const std::string own = std::string("[") + row.section + "]\n" + row.key + "=";
+        WriteIni(kOriginalFile);
+        game_.settings = orv::Settings{};  // as a new run starts
+        ReadAll();
+        game_.WriteSettings();
+        EXPECT_EQ(ReadIni(), kOriginalFile);
+        game_.settings.*row.member = 0;
+        game_.WriteSettings();
+        EXPECT_EQ(ReadIni(), kOriginalFile + own + "False\n");
+        game_.settings.*row.member = 1;
+        game_.WriteSettings();
+        EXPECT_EQ(ReadIni(), kOriginalFile + own + "True\n") << "where the player has it";
+    }
+}
+
+// The pad's shake from the options dialog: OK with it unchanged leaves the original file as it
+// was (OK saves at once); turned off, the file gets it.
+TEST_F(SettingsTest, TheRumbleSwitchReachesTheFileOnlyWhenTurnedOff) {
+    WriteIni(kOriginalFile);
     ReadAll();
-    game_.WriteSettings();
-    EXPECT_EQ(ReadIni(), original);
-    game_.settings.PauseOnFocusLoss = 0;
-    game_.WriteSettings();
-    EXPECT_EQ(ReadIni(), original + "[FocusPause]\nOn=False\n");
-    game_.settings.PauseOnFocusLoss = 1;
-    game_.WriteSettings();
-    EXPECT_EQ(ReadIni(), original + "[FocusPause]\nOn=True\n") << "where the player has it";
+    for (const bool rumble : {true, false}) {
+        host_.optionsAnswer = orv::DialogStateOf(game_.settings, game_.Timer1.Interval);
+        EXPECT_TRUE(host_.optionsAnswer->padRumble);
+        host_.optionsAnswer->padRumble = rumble;
+        game_.ShowOptions();
+        EXPECT_EQ(ReadIni(), rumble ? kOriginalFile : kOriginalFile + "[Pad]\nRumble=False\n");
+    }
+    EXPECT_EQ(game_.settings.PadRumble, 0);
 }
 
 // The volume and the controls are ours too, each in a section of its own: absent while they

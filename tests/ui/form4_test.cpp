@@ -405,3 +405,49 @@ TEST(Form4, TheKeyPageRebindsByPressingTheNewKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pad's shake is a switch on the key page: it opens as the game has it, OK keeps a change,
+// Cancel drops it, and the page's "デフォルトに戻す" turns it back on.
+TEST(Form4, ThePadRumbleSwitchOnTheKeyPage) {
+    DialogHost host;
+    orv::Game g(host, "");
+    TForm4& f = host.form;
+    EXPECT_EQ(f.CheckBox6->parentWidget(), f.TabSheet3);
+    EXPECT_EQ(f.CheckBox6->text(), "パッドを振動させる");
+    struct Case {
+        uint8_t before;
+        bool toggle;
+        bool defaults;
+        bool ok;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {1, true, false, false, 1},
+        {1, true, false, true, 0},
+        {0, false, true, false, 0},
+        {0, false, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        g.settings.PadRumble = c.before;
+        bool shown = false;
+        QTimer::singleShot(0, &f, [&] {
+            f.PageControl1->setCurrentWidget(f.TabSheet3);
+            shown = f.CheckBox6->isChecked();
+            if (c.toggle) {
+                Click(f.CheckBox6);
+            }
+            if (c.defaults) {
+                Click(f.KeyDefaults);
+            }
+            Click(c.ok ? f.Button1 : f.Button2);
+        });
+        g.ShowOptions();
+        EXPECT_EQ(shown, c.before == 1);
+        EXPECT_EQ(g.settings.PadRumble, c.after)
+            << "toggle " << c.toggle << " defaults " << c.defaults << " ok " << c.ok;
+    }
+}
+
+}  // namespace
