@@ -472,6 +472,13 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
     }
     if (form4_ == nullptr) {
         form4_ = new TForm4(this);  // a child: a dialog of this window, for the window manager too
+        // The volume slider is heard as it moves, with the laser's sound (short, and the one
+        // heard most). The next game sound takes the saved volume again (PlaySound), so Cancel
+        // leaves nothing behind.
+        form4_->PreviewVolume = [this](int volume) {
+            sound_.SetVolume(volume);
+            sound_.Play(game_.SoundPaths[1]);
+        };
     }
     return form4_->Execute(state);
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -101,6 +102,21 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     TrackBar1->setRange(0, orv::MaxVolume);
     TrackBar1->setPageStep(10);
     TrackBar1->setAccessibleName(QString::fromUtf8("効果音の音量"));
+    // Heard while choosing: one sound once the value rests, not one per step of a drag or a held
+    // key.
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(PreviewSettleMs);
+    connect(previewTimer_, &QTimer::timeout, this, &TForm4::PlayVolumePreview);
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] {
+        if (!TrackBar1->isSliderDown()) {
+            previewTimer_->start();
+        }
+    });
+    connect(TrackBar1, &QSlider::sliderReleased, this, [this] {
+        previewTimer_->stop();
+        PlayVolumePreview();
+    });
     CheckBox3 = MakeCheckBox(TabSheet1, "階級日本語表記", 216, 29, 113, 17);
     CheckBox5 = MakeCheckBox(TabSheet1, "ビジュアルシーンスキップ", 217, 63, 154, 17);
     Button4 = new QPushButton(QString::fromUtf8("デフォルト設定"), TabSheet1);
@@ -271,6 +287,12 @@ QCheckBox* TForm4::SwitchBox(bool orv::OptionsDialogState::*control) const {
     return nullptr;
 }
 
+void TForm4::PlayVolumePreview() {
+    if (PreviewVolume && CheckBox1->isChecked()) {
+        PreviewVolume(TrackBar1->value());
+    }
+}
+
 bool TForm4::Execute(orv::OptionsDialogState& state) {
     // An unknown interval leaves the selection of the last closing.
     SelectWaitItem(state.waitItem);
@@ -281,6 +303,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
     }
     CheckBox5->setEnabled(state.sceneSkipEnabled);
     TrackBar1->setValue(state.volume);
+    previewTimer_->stop();  // opening is no choice of the player's
     bindings = state.bindings;
     captureRow_ = -1;
     KeyStatus->clear();
@@ -289,7 +312,9 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
     Button3->setText(QString::fromUtf8(kResetIdle));
     PageControl1->setCurrentWidget(TabSheet1);
 
-    if (exec() != QDialog::Accepted) {
+    const bool accepted = exec() == QDialog::Accepted;
+    previewTimer_->stop();  // nothing is heard once the dialog is gone
+    if (!accepted) {
         return false;
     }
     state.waitItem = WaitItem();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "game/host.h"
 
@@ -19,6 +20,7 @@ class QSlider;
 class QTableWidget;
 class QLabel;
 class QTabWidget;
+class QTimer;
 
 namespace orvui {
 
@@ -51,6 +53,11 @@ class TForm4 : public QDialog {
     QGroupBox* RadioGroup1 = nullptr;
     std::array<QRadioButton*, 5> WaitItems{};
     QSlider* TrackBar1 = nullptr;  // the sound effects' volume, 0..100
+    // Plays a short game sound at the given volume, so the player hears the level while moving
+    // TrackBar1, before OK: once the value has settled (PreviewSettleMs after the last key or
+    // click) or the handle is let go, and only with "効果音ＯＮ" checked. Set by the window.
+    std::function<void(int volume)> PreviewVolume;
+    static constexpr int PreviewSettleMs = 150;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
@@ -74,11 +81,13 @@ class TForm4 : public QDialog {
 
   private:
     void SelectWaitItem(int item);
+    void PlayVolumePreview();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void CellActivated(int row, int column);
 
     QButtonGroup* waitGroup_ = nullptr;
+    QTimer* previewTimer_ = nullptr;
     int captureRow_ = -1;
     int captureColumn_ = -1;
 };

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "game/game.h"
 #include "support/fake_host.h"
@@ -317,30 +318,84 @@ TEST(Form4, AnAutomatedRunAnswersCancelWithoutShowingIt) {
 namespace {
 
 // The volume slider sits beside the sound switch, opens at the game's volume and OK applies it;
-// Cancel keeps the old one.
+// Cancel keeps the old one. Moved by keys, it is heard once its value rests, at that value, and
+// only with the sound switch on.
 TEST(Form4, TheVolumeSliderBesideTheSoundSwitch) {
     DialogHost host;
     orv::Game g(host, "");
-    g.settings.SoundVolume = 60;
-    const QRect box = host.form.CheckBox1->geometry();
-    const QRect slider = host.form.TrackBar1->geometry();
+    TForm4& f = host.form;
+    const QRect box = f.CheckBox1->geometry();
+    const QRect slider = f.TrackBar1->geometry();
     EXPECT_EQ(slider.top(), box.top());
     EXPECT_GE(slider.left(), box.right());
-    EXPECT_EQ(host.form.TrackBar1->parentWidget(), host.form.TabSheet1);
-    for (const bool ok : {false, true}) {
+    EXPECT_EQ(f.TrackBar1->parentWidget(), f.TabSheet1);
+    std::vector<int> heard;
+    f.PreviewVolume = [&](int volume) { heard.push_back(volume); };
+    struct Case {
+        bool sound;
+        bool ok;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {
+        {true, false, {30}},
+        {true, true, {30}},
+        {false, true, {}},
+    };
+    for (const Case& c : cases) {
+        g.settings.SoundEnabled = c.sound ? 1 : 0;
+        g.settings.SoundVolume = 60;
+        heard.clear();
         int shown = -1;
-        QTimer::singleShot(0, &host.form, [&] {
-            shown = host.form.TrackBar1->value();
-            host.form.TrackBar1->setFocus();
+        size_t heardWhileMoving = 99;
+        QTimer::singleShot(0, &f, [&] {
+            shown = f.TrackBar1->value();
+            f.TrackBar1->setFocus();
             for (int i = 0; i < 3; ++i) {
-                QTest::keyClick(host.form.TrackBar1, Qt::Key_PageDown);  // 10 less each
+                QTest::keyClick(f.TrackBar1, Qt::Key_PageDown);  // 10 less each
             }
-            Click(ok ? host.form.Button1 : host.form.Button2);
+            heardWhileMoving = heard.size();
+            if (c.sound) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 5000));
+            }
+            QTest::qWait(2 * TForm4::PreviewSettleMs);  // and nothing more comes
+            Click(c.ok ? f.Button1 : f.Button2);
         });
         g.ShowOptions();
         EXPECT_EQ(shown, 60);
-        EXPECT_EQ(g.settings.SoundVolume, ok ? 30 : 60);
+        EXPECT_EQ(heardWhileMoving, 0u);
+        EXPECT_EQ(heard, c.heard) << "sound " << c.sound;
+        EXPECT_EQ(g.settings.SoundVolume, c.ok ? 30 : 60);
     }
+}
+
+// Opening plays nothing; a drag is heard once, when the handle is let go, and a value still
+// settling when the dialog closes is never heard.
+TEST(Form4, ADragOfTheVolumeIsHeardWhenLetGo) {
+    TForm4 form;
+    std::vector<int> heard;
+    form.PreviewVolume = [&](int volume) { heard.push_back(volume); };
+    OptionsDialogState state;
+    state.sound = true;
+    state.volume = 80;
+    std::vector<int> heardBeforeRelease;
+    ASSERT_TRUE(RunDialog(
+        form, state,
+        [&] {
+            QTest::qWait(2 * TForm4::PreviewSettleMs);
+            form.TrackBar1->setSliderDown(true);
+            for (const int v : {70, 55, 40}) {
+                form.TrackBar1->setValue(v);
+            }
+            QTest::qWait(2 * TForm4::PreviewSettleMs);
+            heardBeforeRelease = heard;
+            form.TrackBar1->setSliderDown(false);
+            form.TrackBar1->setValue(20);  // and OK before it settles
+        },
+        true));
+    QTest::qWait(2 * TForm4::PreviewSettleMs);
+    EXPECT_TRUE(heardBeforeRelease.empty());
+    EXPECT_EQ(heard, std::vector<int>{40});
+    EXPECT_EQ(state.volume, 20);
 }
 
 }  // namespace
