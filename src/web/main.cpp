@@ -251,11 +251,12 @@ struct PageEvent {
 };
 
 // The options dialog's state as one number for the page: bit 0..4 the switches, 5 scene skip
-// enabled, 6 ranking reset armed, 8.. the Wait item + 1.
+// enabled, 6 ranking reset armed, 8..15 the Wait item + 1, 16..22 the sound effects' volume.
 int PackOptions(const orv::OptionsDialogState& s) {
     return (s.sound ? 1 : 0) | (s.meter ? 2 : 0) | (s.japaneseRankTitles ? 4 : 0) |
            (s.lite ? 8 : 0) | (s.sceneSkip ? 16 : 0) | (s.sceneSkipEnabled ? 32 : 0) |
-           (s.rankResetRequested ? 64 : 0) | ((s.waitItem + 1) << 8);
+           (s.rankResetRequested ? 64 : 0) | ((s.waitItem + 1) << 8) |
+           (std::clamp(s.volume, 0, orv::MaxVolume) << 16);
 }
 
 void UnpackOptions(int packed, orv::OptionsDialogState& s) {
@@ -268,6 +269,7 @@ void UnpackOptions(int packed, orv::OptionsDialogState& s) {
     }
     s.rankResetRequested = (packed & 64) != 0;
     s.waitItem = ((packed >> 8) & 0xFF) - 1;
+    s.volume = std::clamp((packed >> 16) & 0x7F, 0, orv::MaxVolume);
 }
 
 class Page final : public orv::Host {

@@ -151,14 +151,16 @@
     const radio = document.querySelector('input[name="wait"][value="' + item + '"]');
     if (radio) radio.checked = true;
   }
-  // packed: bits 0..4 the switches, 5 scene skip enabled, 8.. the Wait item + 1 (0: keep).
+  // packed: bits 0..4 the switches, 5 scene skip enabled, 6 the ranking reset, 8..15 the Wait
+  // item + 1 (0: keep), 16..22 the sound effects' volume (0..100).
   Module.orvalisOptions = (packed) => modal("options", {
     start(done) {
       let reset = 0;
       $("keys-page").textContent = keyLines.join("\n");
       switches.forEach((id, bit) => { $(id).checked = (packed >> bit & 1) === 1; });
       $("opt-skip").disabled = (packed & 32) === 0;
-      selectWait((packed >> 8) - 1);
+      selectWait(((packed >> 8) & 0xFF) - 1);
+      $("opt-volume").value = (packed >> 16) & 0x7F;
       $("opt-reset").textContent = "ランキング初期化";
       $("opt-reset").onclick = () => {
         reset = reset ? 0 : 1;
@@ -182,6 +184,7 @@
         if (reset) answer |= 64;
         const wait = document.querySelector('input[name="wait"]:checked');
         answer |= ((wait ? Number(wait.value) : -1) + 1) << 8;
+        answer |= Number($("opt-volume").value) << 16;
         done(answer);
       };
       $("options-ok").focus();

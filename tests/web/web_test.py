@@ -188,6 +188,48 @@ class Page(unittest.TestCase):
         self.assertEqual(self.state()["RankTable"][0]["Name"], "TOP")
         self.assertEqual(self.state()["RankTable"][0]["Point"], 200)
 
+    def settings_file(self):
+        return self.driver.execute_script(
+            "return new TextDecoder().decode(FS.readFile(Module.orvalisSettingsPath))")
+
+    def test_the_volume_slider_of_the_options_reaches_the_settings_file(self):
+        self.open()
+        wait_for(lambda: self.ticks() > 0)
+        self.driver.execute_script("""
+            const path = Module.orvalisSettingsPath;
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, '[Volume]\\r\\nEffects=60\\r\\n');
+            Module.orvalisSyncStorage();""")
+        wait_for(lambda: self.driver.execute_script("return Module.orvalisSaved > 0"))
+
+        def options():
+            self.open()
+            wait_for(lambda: self.ticks() > 0)
+            canvas = self.driver.find_element("id", "screen")
+            ActionChains(self.driver).send_keys_to_element(canvas, "o").perform()
+            ok = self.driver.find_element("id", "options-ok")
+            self.assertTrue(wait_for(lambda: ok.is_displayed(), timeout=10))
+            return self.driver.find_element("id", "opt-volume")
+
+        # Shown as the file has it; moved by keys, as a player would; OK writes it at once.
+        slider = options()
+        self.assertEqual([slider.get_attribute(a) for a in ("min", "max", "value")],
+                         ["0", "100", "60"])
+        slider.send_keys(Keys.HOME + Keys.ARROW_RIGHT * 25)
+        saved = self.driver.execute_script("return Module.orvalisSaved || 0")
+        self.driver.find_element("id", "options-ok").click()
+        self.assertTrue(wait_for(lambda: self.driver.execute_script(
+            "return (Module.orvalisSaved || 0) > arguments[0]", saved), timeout=10))
+        self.assertIn("[Volume]\r\nEffects=25\r\n", self.settings_file())
+
+        # Cancel keeps it.
+        slider = options()
+        self.assertEqual(slider.get_attribute("value"), "25")
+        slider.send_keys(Keys.END)
+        self.driver.find_element("id", "options-cancel").click()
+        self.assertTrue(wait_for(lambda: not slider.is_displayed(), timeout=10))
+        self.assertIn("[Volume]\r\nEffects=25\r\n", self.settings_file())
+
     def test_a_fast_screen_still_gives_fifty_ticks_a_second(self):
         # A 144 Hz screen: animation frames every 6.9 ms.
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
