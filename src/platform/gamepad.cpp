@@ -186,19 +186,23 @@ Gamepad::~Gamepad() {
     }
 }
 
-std::vector<PadControl> Gamepad::Pump() {
+std::vector<PadControl> Gamepad::Pump(std::vector<PadControl>* pressed) {
     if (!impl_->available) {
-        return {};
+        return impl_->keys.TakeReleased(pressed);  // nothing, but the answer is emptied alike
     }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         impl_->Handle(e);
     }
-    return impl_->keys.TakeReleased();
+    return impl_->keys.TakeReleased(pressed);
 }
 
 bool Gamepad::KeyState(Key k) {
     return impl_->keys.KeyState(k);
+}
+
+bool Gamepad::Down(PadControl control) const {
+    return impl_->keys.Down(control);
 }
 
 void Gamepad::SetLayout(const PadLayout& layout) {

@@ -61,10 +61,11 @@ class Gamepad final : public KeySource {
     Gamepad& operator=(const Gamepad&) = delete;
 
     // Handles every controller event since the previous call (plugging, unplugging, buttons,
-    // stick) and returns the controls that came up meanwhile, in order. Call it on the thread
-    // that created the pad, once per tick.
-    std::vector<PadControl> Pump();
+    // stick) and returns the controls that came up meanwhile, in order, and those that went down
+    // into pressed when given. Call it on the thread that created the pad, once per tick.
+    std::vector<PadControl> Pump(std::vector<PadControl>* pressed = nullptr);
     bool KeyState(Key k) override;
+    bool Down(PadControl control) const;  // held now, as of the last Pump
     // Rebinds the controls; a control held meanwhile holds its new key.
     void SetLayout(const PadLayout& layout);
     // Lets go of every key, e.g. when the window loses the focus.

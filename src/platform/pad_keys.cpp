@@ -29,9 +29,7 @@ void PadKeys::Set(PadControl control, bool isDown) {
             keys_.Release(*key);
         }
     }
-    if (!isDown) {
-        released_.push_back(control);
-    }
+    (isDown ? pressed_ : released_).push_back(control);
 }
 
 void PadKeys::Axis(PadControl negative, PadControl positive, int value) {
@@ -63,9 +61,14 @@ void PadKeys::LetGoOfAll() {
     down_.fill(false);
     keys_.ReleaseAll();
     released_.clear();
+    pressed_.clear();
 }
 
-std::vector<PadControl> PadKeys::TakeReleased() {
+std::vector<PadControl> PadKeys::TakeReleased(std::vector<PadControl>* pressed) {
+    if (pressed != nullptr) {
+        *pressed = std::move(pressed_);
+    }
+    pressed_.clear();
     return std::exchange(released_, {});
 }
 

@@ -22,9 +22,11 @@ class PadKeys {
     void SetLayout(const PadLayout& layout);
     // Every control up and every key let go of, none of them counted as released on purpose.
     void LetGoOfAll();
-    // The controls that came up since the previous call, in order.
-    std::vector<PadControl> TakeReleased();
+    // The controls that came up since the previous call, in order; the ones that went down
+    // meanwhile into pressed when given (a dialog moves on presses, the game acts on releases).
+    std::vector<PadControl> TakeReleased(std::vector<PadControl>* pressed = nullptr);
     bool KeyState(Key k) { return keys_.KeyState(k); }
+    bool Down(PadControl control) const { return down_[static_cast<size_t>(control)]; }
 
   private:
     bool KeyHeld(Key k) const;
@@ -33,6 +35,7 @@ class PadKeys {
     std::array<bool, PadControlCount> down_{};
     KeyLatch keys_;
     std::vector<PadControl> released_;
+    std::vector<PadControl> pressed_;
 };
 
 }  // namespace plat

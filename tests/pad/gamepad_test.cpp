@@ -313,3 +313,32 @@ TEST(GamepadMappings, GoodLinesAreUsedAndABadOneIsNamed) {
 }
 
 }  // namespace
+
+// A dialog moves on presses: each one is reported once; a control held when the pad was let go
+// of is no press until pressed again.
+TEST_F(GamepadTest, PressesAreReportedOnceEachForTheDialogs) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Pad().Pump();
+    std::vector<PadControl> pressed;
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    Pad().Pump(&pressed);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_EQ(pressed, std::vector<PadControl>{PadControl::DpadDown});
+    Pad().Pump(&pressed);
+    std::sort(pressed.begin(), pressed.end());  // SDL reports a pump's axes before its buttons
+    EXPECT_EQ(pressed, (std::vector<PadControl>{PadControl::A, PadControl::StickRight}));
+    EXPECT_TRUE(Pad().Down(PadControl::DpadDown));
+    Pad().Pump(&pressed);
+    EXPECT_TRUE(pressed.empty()) << "held is no new press";
+    Pad().ReleaseAll();
+    EXPECT_FALSE(Pad().Down(PadControl::A));
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+    Pad().Pump(&pressed);
+    EXPECT_EQ(pressed, std::vector<PadControl>{PadControl::B});
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Pad().Pump(&pressed);
+    EXPECT_EQ(pressed, std::vector<PadControl>{PadControl::A}) << "pressed again";
+}

@@ -49,12 +49,12 @@ Gamepad::Gamepad(const PadLayout& layout, const std::string&)
 
 Gamepad::~Gamepad() = default;
 
-std::vector<PadControl> Gamepad::Pump() {
+std::vector<PadControl> Gamepad::Pump(std::vector<PadControl>* pressed) {
     const double state = JsPadState();
     impl_->connected = state >= 0;
     if (!impl_->connected) {
         impl_->keys.LetGoOfAll();  // unplugged: nothing was let go on purpose
-        return {};
+        return impl_->keys.TakeReleased(pressed);
     }
     const auto packed = static_cast<uint64_t>(state);
     const auto bits = static_cast<uint32_t>(packed & 0xFFFF);
@@ -65,11 +65,15 @@ std::vector<PadControl> Gamepad::Pump() {
     }
     impl_->keys.Axis(PadControl::StickLeft, PadControl::StickRight, ax);
     impl_->keys.Axis(PadControl::StickUp, PadControl::StickDown, ay);
-    return impl_->keys.TakeReleased();
+    return impl_->keys.TakeReleased(pressed);
 }
 
 bool Gamepad::KeyState(Key k) {
     return impl_->keys.KeyState(k);
+}
+
+bool Gamepad::Down(PadControl control) const {
+    return impl_->keys.Down(control);
 }
 
 void Gamepad::SetLayout(const PadLayout& layout) {
