@@ -244,6 +244,10 @@ std::optional<Command> PadCommandOf(const Bindings& bindings, PadControl control
     return std::nullopt;
 }
 
+bool PadOpensMenu(const Bindings& bindings, PadControl control) {
+    return control == MenuPadControl && !ActionOfPad(bindings, control);
+}
+
 std::optional<Action> BindKey(Bindings& bindings, Action action, int place, KeyCode code) {
     if (place < 0 || place >= KeysPerAction) {
         return std::nullopt;

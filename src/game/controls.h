@@ -82,6 +82,10 @@ KeyMeaning MeaningOfKey(const Bindings& bindings, KeyCode code);
 // directions and the missiles while they are bound to nothing.
 plat::PadLayout PadLayoutOf(const Bindings& bindings);
 std::optional<Command> PadCommandOf(const Bindings& bindings, plat::PadControl control);
+// Y opens the pop-up menu, on release like the commands, while no action is bound to it: a game
+// played on the pad alone reaches the menu's items too.
+inline constexpr plat::PadControl MenuPadControl = plat::PadControl::Y;
+bool PadOpensMenu(const Bindings& bindings, plat::PadControl control);
 
 // Binds a key or a pad control to an action's place. A key or control already bound elsewhere
 // swaps places with what the action had there, so nothing is ever bound twice. Returns the

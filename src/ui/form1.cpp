@@ -29,6 +29,7 @@
 #include "ui/form3.h"
 #include "ui/form4.h"
 #include "ui/key_map.h"
+#include "ui/pad_navigator.h"
 
 namespace orvui {
 
@@ -194,6 +195,7 @@ bool TForm1::Create() {
         if (!pad_->MappingsProblem().empty()) {
             Warn(pad_->MappingsProblem());
         }
+        padNavigator_ = new PadNavigator(*pad_, *this);
     }
     TimerChanged();
     return true;
@@ -204,7 +206,8 @@ int TForm1::ExitStatus() const {
 }
 
 void TForm1::RunTick() {
-    if (!pad_) {
+    // The game runs on behind the pop-up menu; the pad is the menu's meanwhile.
+    if (!pad_ || padNavigator_->Engaged()) {
         if (!run_.Tick(latch_)) {
             CloseNow();
         }
@@ -220,6 +223,8 @@ void TForm1::RunTick() {
         for (const plat::PadControl control : released) {
             if (const auto command = orv::PadCommandOf(game_.bindings, control)) {
                 run_.Live(*command);
+            } else if (orv::PadOpensMenu(game_.bindings, control)) {
+                OpenMenuFromPad();
             }
         }
     }
@@ -229,6 +234,19 @@ void TForm1::RunTick() {
     plat::EitherKeys keys(latch_, *pad_);
     if (!run_.Tick(keys)) {
         CloseNow();
+    }
+}
+
+void TForm1::OpenMenuFromPad() {
+    if (run_.Closed() || PopupMenu1->isVisible()) {
+        return;
+    }
+    PopupMenu1->popup(mapToGlobal(PictureRect().center().toPoint()));
+    for (QAction* action : PopupMenu1->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            PopupMenu1->setActiveAction(action);
+            break;
+        }
     }
 }
 

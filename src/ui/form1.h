@@ -27,6 +27,7 @@ class QAction;
 
 namespace orvui {
 
+class PadNavigator;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -48,6 +49,8 @@ class TForm1 : public QWidget, public orv::Host {
     // pauses unless the player turned that off.
     void FocusLost();
     plat::Gamepad* Pad() { return pad_.get(); }
+    // The pop-up menu at the middle of the picture, its first item chosen: the pad's way in.
+    void OpenMenuFromPad();
     // Closes without the question, as --ticks does.
     void CloseNow();
     // SIGINT, SIGTERM, SIGHUP: open dialogs give way, then the normal close without the question.
@@ -123,6 +126,7 @@ class TForm1 : public QWidget, public orv::Host {
     plat::KeyLatch latch_;
     std::map<orv::KeyCode, plat::Key> heldKeys_;  // the game key each physical key holds down
     std::unique_ptr<plat::Gamepad> pad_;          // only when a person plays
+    PadNavigator* padNavigator_ = nullptr;        // the pad in the dialogs and the menu
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     TForm3* form3_ = nullptr;       // the name dialog, a child made at its first use
