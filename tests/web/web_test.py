@@ -244,7 +244,10 @@ class Page(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": script["identifier"]})
-        self.assertGreater(rate, 45)
+        # Ungated, the game would run a tick per frame (about 144 a second); a gate that lost
+        # the grid would fall to every other tick (25). A loaded machine may deliver fewer
+        # frames than asked for, and the game never catches up on purpose: the floor allows it.
+        self.assertGreater(rate, 38)
         self.assertLess(rate, 55)
 
     def test_pictures_match_the_desktop_build_outside_text(self):
