@@ -177,6 +177,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     connect(KeyDefaults, &QPushButton::clicked, this, [this] {
         bindings = orv::DefaultBindings();
         captureRow_ = -1;
+        padCaptureRow_ = -1;
         KeyStatus->clear();
         ShowBindings();
         CheckBox6->setChecked(orv::Settings{}.PadRumble == 1);
@@ -217,7 +218,30 @@ void TForm4::CellActivated(int row, int column) {
     StartKeyCapture(row, column);
 }
 
+bool TForm4::PadPressed(plat::PadControl control) {
+    if (padCaptureRow_ >= 0) {
+        const auto action = static_cast<orv::Action>(std::exchange(padCaptureRow_, -1));
+        const auto other = orv::BindPad(bindings, action, control);
+        KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
+                                       .arg(QString::fromUtf8(orv::PadControlLabel(control).data()),
+                                            QString::fromUtf8(orv::InfoOf(*other).label))
+                                 : QString());
+        ShowBindings();
+        return true;
+    }
+    const bool onPadCell = focusWidget() == KeyTable && KeyTable->currentColumn() == 2 &&
+                           KeyTable->currentRow() >= 0 && KeyTable->currentRow() < orv::ActionCount;
+    if (control != plat::PadControl::A || !onPadCell) {
+        return false;
+    }
+    captureRow_ = -1;
+    padCaptureRow_ = KeyTable->currentRow();
+    KeyStatus->setText(QString::fromUtf8("パッドのボタンを押してください（Escでキャンセル）"));
+    return true;
+}
+
 void TForm4::StartKeyCapture(int row, int column) {
+    padCaptureRow_ = -1;
     captureRow_ = row;
     captureColumn_ = column;
     KeyTable->setCurrentCell(row, column);
@@ -230,6 +254,11 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    if (padCaptureRow_ >= 0 && key->key() == Qt::Key_Escape) {
+        padCaptureRow_ = -1;
+        KeyStatus->clear();
+        return true;  // cancelled: the dialog stays open
+    }
     if (captureRow_ < 0) {
         // Enter on a cell changes it, rather than pressing OK.
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -306,6 +335,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
     previewTimer_->stop();  // opening is no choice of the player's
     bindings = state.bindings;
     captureRow_ = -1;
+    padCaptureRow_ = -1;
     KeyStatus->clear();
     ShowBindings();
     RankResetRequested = 0;

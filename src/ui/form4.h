@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "game/host.h"
+#include "ui/pad_answering.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,7 +25,7 @@ class QTimer;
 
 namespace orvui {
 
-class TForm4 : public QDialog {
+class TForm4 : public QDialog, public PadAnswering {
     Q_OBJECT
   public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -74,6 +75,10 @@ class TForm4 : public QDialog {
     orv::Bindings bindings;
     void StartKeyCapture(int row, int column);
     bool CapturingKey() const { return captureRow_ >= 0; }
+    // On the pad's cell A waits for the pad's new control, as a key's cell waits for a key; the
+    // next control pressed is bound (Escape on the keyboard cancels).
+    bool PadPressed(plat::PadControl control) override;
+    bool CapturingPad() const { return padCaptureRow_ >= 0; }
     void ShowBindings();
 
     // The check box of a switch the dialog edits (see SwitchSettings).
@@ -89,6 +94,7 @@ class TForm4 : public QDialog {
     QButtonGroup* waitGroup_ = nullptr;
     QTimer* previewTimer_ = nullptr;
     int captureRow_ = -1;
+    int padCaptureRow_ = -1;
     int captureColumn_ = -1;
 };
 

@@ -459,6 +459,42 @@ TEST(Form4, TheKeyPageRebindsByPressingTheNewKey) {
     }
 }
 
+// With a pad: A on a pad cell waits for the control to bind; the next one pressed is taken (one
+// in use elsewhere swaps), Escape cancels, and A elsewhere is left to the dialog's navigation.
+TEST(Form4, APadCellTakesThePadControlPressedNext) {
+    DialogHost host;
+    orv::Game g(host, "");
+    TForm4& f = host.form;
+    const int lasers = static_cast<int>(orv::Action::Lasers);
+    const int missiles = static_cast<int>(orv::Action::Missiles);
+    QString prompt, clash;
+    QTimer::singleShot(0, &f, [&] {
+        f.PageControl1->setCurrentWidget(f.TabSheet3);
+        f.KeyTable->setFocus();
+        f.KeyTable->setCurrentCell(lasers, 0);
+        EXPECT_FALSE(f.PadPressed(plat::PadControl::A)) << "a key's cell is no pad cell";
+        f.KeyTable->setCurrentCell(lasers, 2);
+        EXPECT_TRUE(f.PadPressed(plat::PadControl::A));
+        prompt = f.KeyStatus->text();
+        PressOn(f.KeyTable, Qt::Key_Escape, orv::keycode::Escape);
+        EXPECT_FALSE(f.CapturingPad());
+        EXPECT_TRUE(f.isVisible()) << "Escape cancelled the dialog, not the wait";
+        EXPECT_TRUE(f.PadPressed(plat::PadControl::A));
+        EXPECT_TRUE(f.PadPressed(plat::PadControl::B));  // the missiles' button: they swap
+        clash = f.KeyStatus->text();
+        EXPECT_EQ(f.KeyTable->item(lasers, 2)->text(), "B");
+        EXPECT_EQ(f.KeyTable->item(missiles, 2)->text(), "A");
+        f.Button2->setFocus();
+        EXPECT_FALSE(f.PadPressed(plat::PadControl::A)) << "A on a button presses it";
+        Click(f.Button1);
+    });
+    g.ShowOptions();
+    EXPECT_TRUE(prompt.contains(QString::fromUtf8("パッド"))) << prompt.toStdString();
+    EXPECT_TRUE(clash.contains(QString::fromUtf8("ミサイル発射"))) << clash.toStdString();
+    EXPECT_EQ(g.bindings[orv::Action::Lasers].pad, plat::PadControl::B);
+    EXPECT_EQ(g.bindings[orv::Action::Missiles].pad, plat::PadControl::A);
+}
+
 }  // namespace
 
 namespace {
