@@ -206,27 +206,28 @@ void TForm4::CellActivated(int row, int column) {
         // Step through the pad's controls; one in use elsewhere swaps with this one.
         const auto current = bindings[action].pad;
         const int next = current ? (static_cast<int>(*current) + 1) % plat::PadControlCount : 0;
-        const auto control = static_cast<plat::PadControl>(next);
-        const auto other = orv::BindPad(bindings, action, control);
-        KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
-                                       .arg(QString::fromUtf8(orv::PadControlLabel(control).data()),
-                                            QString::fromUtf8(orv::InfoOf(*other).label))
-                                 : QString());
-        ShowBindings();
+        BindPadControl(action, static_cast<plat::PadControl>(next));
         return;
     }
     StartKeyCapture(row, column);
 }
 
+void TForm4::BindPadControl(orv::Action action, plat::PadControl control) {
+    Rebound(QString::fromUtf8(orv::PadControlLabel(control).data()),
+            orv::BindPad(bindings, action, control));
+}
+
+void TForm4::Rebound(const QString& name, std::optional<orv::Action> other) {
+    // The line below the table names the action that gave its key or control up.
+    KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
+                                   .arg(name, QString::fromUtf8(orv::InfoOf(*other).label))
+                             : QString());
+    ShowBindings();
+}
+
 bool TForm4::PadPressed(plat::PadControl control) {
     if (padCaptureRow_ >= 0) {
-        const auto action = static_cast<orv::Action>(std::exchange(padCaptureRow_, -1));
-        const auto other = orv::BindPad(bindings, action, control);
-        KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
-                                       .arg(QString::fromUtf8(orv::PadControlLabel(control).data()),
-                                            QString::fromUtf8(orv::InfoOf(*other).label))
-                                 : QString());
-        ShowBindings();
+        BindPadControl(static_cast<orv::Action>(std::exchange(padCaptureRow_, -1)), control);
         return true;
     }
     const bool onPadCell = focusWidget() == KeyTable && KeyTable->currentColumn() == 2 &&
@@ -279,12 +280,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
         return true;  // cancelled: the dialog stays open
     }
     const auto action = static_cast<orv::Action>(row);
-    const auto other = orv::BindKey(bindings, action, captureColumn_, code);
-    KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
-                                   .arg(QString::fromStdString(orv::KeyCodeName(code)),
-                                        QString::fromUtf8(orv::InfoOf(*other).label))
-                             : QString());
-    ShowBindings();
+    Rebound(QString::fromStdString(orv::KeyCodeName(code)),
+            orv::BindKey(bindings, action, captureColumn_, code));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "game/host.h"
 #include "ui/pad_answering.h"
@@ -21,6 +22,7 @@ class QSlider;
 class QTableWidget;
 class QLabel;
 class QTabWidget;
+class QString;
 class QTimer;
 
 namespace orvui {
@@ -90,6 +92,9 @@ class TForm4 : public QDialog, public PadAnswering {
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void CellActivated(int row, int column);
+    void BindPadControl(orv::Action action, plat::PadControl control);
+    // Shows the bindings after a change; other: the action that gave its key or control up.
+    void Rebound(const QString& name, std::optional<orv::Action> other);
 
     QButtonGroup* waitGroup_ = nullptr;
     QTimer* previewTimer_ = nullptr;
