@@ -22,6 +22,10 @@ struct TextMask {
     std::vector<uint8_t> mask;
 };
 
+// The mask of a text drawn into a coverage canvas (w x h, a byte per pixel) with the cell's
+// top-left corner at (pad, pad): cropped to the covered pixels, empty when none is.
+void CropCoverage(const std::vector<uint8_t>& canvas, int w, int h, int pad, TextMask& out);
+
 // Whether text can be drawn now (the desktop build needs its GUI application for fonts).
 bool TextRasterReady();
 void RasterizeText(const FontSpec& font, std::string_view utf8, TextMask& out);

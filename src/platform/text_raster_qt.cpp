@@ -77,36 +77,16 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
         painter.setPen(Qt::white);
         painter.drawText(QPoint(pad, pad + metrics.ascent()), s);
     }
-    int left = canvas.width();
-    int right = -1;
-    int top = canvas.height();
-    int bottom = -1;
+    // Coverage only: the crop is the browser build's too.
+    std::vector<uint8_t> coverage(static_cast<size_t>(canvas.width()) * canvas.height());
     for (int y = 0; y < canvas.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         for (int x = 0; x < canvas.width(); ++x) {
-            if (qAlpha(line[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+            coverage[static_cast<size_t>(y) * canvas.width() + x] =
+                static_cast<uint8_t>(qAlpha(line[x]));
         }
     }
-    if (right < 0) {
-        return;  // only blanks
-    }
-    run.maskX = left - pad;
-    run.maskY = top - pad;
-    run.maskW = right - left + 1;
-    run.maskH = bottom - top + 1;
-    run.mask.resize(static_cast<size_t>(run.maskW) * run.maskH);
-    for (int y = 0; y < run.maskH; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(top + y));
-        for (int x = 0; x < run.maskW; ++x) {
-            run.mask[static_cast<size_t>(y) * run.maskW + x] =
-                static_cast<uint8_t>(qAlpha(line[left + x]));
-        }
-    }
+    CropCoverage(coverage, canvas.width(), canvas.height(), pad, run);
 }
 
 }  // namespace plat

@@ -149,32 +149,7 @@ void RasterizeText(const FontSpec& desc, std::string_view text, TextMask& run) {
             }
         }
     }
-    int left = w;
-    int right = -1;
-    int top = h;
-    int bottom = -1;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (canvas[static_cast<size_t>(y) * w + x] != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0) {
-        return;  // only blanks
-    }
-    run.maskX = left - pad;
-    run.maskY = top - pad;
-    run.maskW = right - left + 1;
-    run.maskH = bottom - top + 1;
-    run.mask.resize(static_cast<size_t>(run.maskW) * run.maskH);
-    for (int y = 0; y < run.maskH; ++y) {
-        std::copy_n(canvas.data() + static_cast<size_t>(top + y) * w + left, run.maskW,
-                    run.mask.data() + static_cast<size_t>(y) * run.maskW);
-    }
+    CropCoverage(canvas, w, h, pad, run);
 }
 
 }  // namespace plat
