@@ -161,24 +161,37 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.find_element("id", "sound-note").text, "",
                          "a key press starts the sound")
 
+    def settings_file(self):
+        return self.driver.execute_script(
+            "return new TextDecoder().decode(FS.readFile(Module.orvalisSettingsPath))")
+
+    def put_settings_file(self, text):
+        """Puts a settings file in place as an upload does, and waits until it is stored."""
+        self.driver.execute_script("""
+            const path = Module.orvalisSettingsPath;
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, arguments[0]);
+            Module.orvalisSyncStorage();""", text)
+        wait_for(lambda: self.driver.execute_script("return Module.orvalisSaved > 0"))
+
+    def open_options(self):
+        """The O key on the game; returns once the options dialog shows."""
+        canvas = self.driver.find_element("id", "screen")
+        ActionChains(self.driver).send_keys_to_element(canvas, "o").perform()
+        ok = self.driver.find_element("id", "options-ok")
+        self.assertTrue(wait_for(lambda: ok.is_displayed(), timeout=10))
+
     def test_the_ranking_survives_a_reload(self):
         self.open()
         wait_for(lambda: self.ticks() > 0)
         # A settings file with a ranking entry, as an upload puts it in place.
-        self.driver.execute_script("""
-            const path = Module.orvalisSettingsPath;
-            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-            FS.writeFile(path, '[Rank]\\r\\nPoint0=200\\r\\nName0=TOP\\r\\n');
-            Module.orvalisSyncStorage();""")
-        wait_for(lambda: self.driver.execute_script("return Module.orvalisSaved > 0"))
+        self.put_settings_file("[Rank]\r\nPoint0=200\r\nName0=TOP\r\n")
         self.open()
         wait_for(lambda: self.ticks() > 0)
         self.assertEqual(self.state()["RankTable"][0]["Name"], "TOP")
         # The game writes the file itself on OK in the options dialog; the write is saved.
-        canvas = self.driver.find_element("id", "screen")
-        ActionChains(self.driver).send_keys_to_element(canvas, "o").perform()
+        self.open_options()
         ok = self.driver.find_element("id", "options-ok")
-        wait_for(lambda: ok.is_displayed(), timeout=10)
         saved = self.driver.execute_script("return Module.orvalisSaved || 0")
         ok.click()
         self.assertTrue(wait_for(lambda: self.driver.execute_script(
@@ -188,27 +201,16 @@ class Page(unittest.TestCase):
         self.assertEqual(self.state()["RankTable"][0]["Name"], "TOP")
         self.assertEqual(self.state()["RankTable"][0]["Point"], 200)
 
-    def settings_file(self):
-        return self.driver.execute_script(
-            "return new TextDecoder().decode(FS.readFile(Module.orvalisSettingsPath))")
 
     def test_the_volume_slider_of_the_options_reaches_the_settings_file(self):
         self.open()
         wait_for(lambda: self.ticks() > 0)
-        self.driver.execute_script("""
-            const path = Module.orvalisSettingsPath;
-            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-            FS.writeFile(path, '[Volume]\\r\\nEffects=60\\r\\n');
-            Module.orvalisSyncStorage();""")
-        wait_for(lambda: self.driver.execute_script("return Module.orvalisSaved > 0"))
+        self.put_settings_file("[Volume]\r\nEffects=60\r\n")
 
         def options():
             self.open()
             wait_for(lambda: self.ticks() > 0)
-            canvas = self.driver.find_element("id", "screen")
-            ActionChains(self.driver).send_keys_to_element(canvas, "o").perform()
-            ok = self.driver.find_element("id", "options-ok")
-            self.assertTrue(wait_for(lambda: ok.is_displayed(), timeout=10))
+            self.open_options()
             return self.driver.find_element("id", "opt-volume")
 
         # Shown as the file has it; moved by keys, as a player would; OK writes it at once.
