@@ -21,7 +21,6 @@ constexpr std::optional<Key> None = std::nullopt;
 const ActionInfo Infos[ActionCount] = {
     {Action::TurnLeft,
      "TurnLeft",
-     "旋回 左",
      {Key::KP1, Key::Left},
      Key::Left,
      std::nullopt,
@@ -29,7 +28,6 @@ const ActionInfo Infos[ActionCount] = {
      PadControl::DpadLeft},
     {Action::TurnRight,
      "TurnRight",
-     "旋回 右",
      {Key::KP3, Key::Right},
      Key::Right,
      std::nullopt,
@@ -37,7 +35,6 @@ const ActionInfo Infos[ActionCount] = {
      PadControl::DpadRight},
     {Action::Faster,
      "Faster",
-     "スピードアップ",
      {Key::KP5, Key::Up},
      Key::Up,
      std::nullopt,
@@ -45,7 +42,6 @@ const ActionInfo Infos[ActionCount] = {
      PadControl::DpadUp},
     {Action::Slower,
      "Slower",
-     "スピードダウン",
      {Key::KP2, Key::Down},
      Key::Down,
      std::nullopt,
@@ -53,7 +49,6 @@ const ActionInfo Infos[ActionCount] = {
      PadControl::DpadDown},
     {Action::TrimLeft,
      "TrimLeft",
-     "微調整 左",
      {Key::KP4, Key::A},
      Key::KP4,
      std::nullopt,
@@ -61,52 +56,16 @@ const ActionInfo Infos[ActionCount] = {
      PadControl::LeftShoulder},
     {Action::TrimRight,
      "TrimRight",
-     "微調整 右",
      {Key::KP6, Key::S},
      Key::KP6,
      std::nullopt,
      {KP6, S},
      PadControl::RightShoulder},
-    {Action::Lasers,
-     "Lasers",
-     "レーザー発射",
-     {Key::M, Key::X},
-     Key::M,
-     std::nullopt,
-     {M, X},
-     PadControl::A},
-    {Action::Missiles,
-     "Missiles",
-     "ミサイル発射",
-     {Key::N, Key::Z},
-     Key::N,
-     std::nullopt,
-     {N, Z},
-     PadControl::B},
-    {Action::Pause,
-     "Pause",
-     "ポーズ",
-     {None, None},
-     None,
-     Command::Pause,
-     {P, 0},
-     PadControl::Start},
-    {Action::Options,
-     "Options",
-     "オプション",
-     {None, None},
-     None,
-     Command::Options,
-     {O, 0},
-     PadControl::Back},
-    {Action::Cursor,
-     "Cursor",
-     "マウスカーソルOn/Off",
-     {None, None},
-     None,
-     Command::Cursor,
-     {Delete, 0},
-     std::nullopt},
+    {Action::Lasers, "Lasers", {Key::M, Key::X}, Key::M, std::nullopt, {M, X}, PadControl::A},
+    {Action::Missiles, "Missiles", {Key::N, Key::Z}, Key::N, std::nullopt, {N, Z}, PadControl::B},
+    {Action::Pause, "Pause", {None, None}, None, Command::Pause, {P, 0}, PadControl::Start},
+    {Action::Options, "Options", {None, None}, None, Command::Options, {O, 0}, PadControl::Back},
+    {Action::Cursor, "Cursor", {None, None}, None, Command::Cursor, {Delete, 0}, std::nullopt},
 };
 
 // Controls that keep doing what they always did while nothing else claims them.
@@ -118,26 +77,25 @@ constexpr std::pair<PadControl, Action> SparePadControls[] = {
 
 struct PadName {
     PadControl control;
-    const char* name;   // settings file
-    const char* label;  // dialog
+    const char* name;  // settings file
 };
 constexpr PadName PadNames[plat::PadControlCount] = {
-    {PadControl::A, "A", "A"},
-    {PadControl::B, "B", "B"},
-    {PadControl::X, "X", "X"},
-    {PadControl::Y, "Y", "Y"},
-    {PadControl::Back, "Back", "Back"},
-    {PadControl::Start, "Start", "Start"},
-    {PadControl::LeftShoulder, "LeftShoulder", "LB"},
-    {PadControl::RightShoulder, "RightShoulder", "RB"},
-    {PadControl::DpadUp, "DpadUp", "D-pad up"},
-    {PadControl::DpadDown, "DpadDown", "D-pad down"},
-    {PadControl::DpadLeft, "DpadLeft", "D-pad left"},
-    {PadControl::DpadRight, "DpadRight", "D-pad right"},
-    {PadControl::StickLeft, "StickLeft", "Stick left"},
-    {PadControl::StickRight, "StickRight", "Stick right"},
-    {PadControl::StickUp, "StickUp", "Stick up"},
-    {PadControl::StickDown, "StickDown", "Stick down"},
+    {PadControl::A, "A"},
+    {PadControl::B, "B"},
+    {PadControl::X, "X"},
+    {PadControl::Y, "Y"},
+    {PadControl::Back, "Back"},
+    {PadControl::Start, "Start"},
+    {PadControl::LeftShoulder, "LeftShoulder"},
+    {PadControl::RightShoulder, "RightShoulder"},
+    {PadControl::DpadUp, "DpadUp"},
+    {PadControl::DpadDown, "DpadDown"},
+    {PadControl::DpadLeft, "DpadLeft"},
+    {PadControl::DpadRight, "DpadRight"},
+    {PadControl::StickLeft, "StickLeft"},
+    {PadControl::StickRight, "StickRight"},
+    {PadControl::StickUp, "StickUp"},
+    {PadControl::StickDown, "StickDown"},
 };
 
 struct CodeName {
@@ -296,11 +254,6 @@ std::string KeyCodeName(KeyCode code) {
 std::string_view PadControlName(PadControl control) {
     const auto i = static_cast<size_t>(control);
     return i < std::size(PadNames) ? PadNames[i].name : "";
-}
-
-std::string_view PadControlLabel(PadControl control) {
-    const auto i = static_cast<size_t>(control);
-    return i < std::size(PadNames) ? PadNames[i].label : "";
 }
 
 std::optional<PadControl> PadControlFromName(std::string_view name) {

@@ -51,8 +51,7 @@ struct Bindings {
 
 struct ActionInfo {
     Action action;
-    const char* name;   // the settings file's key
-    const char* label;  // the options dialog's line
+    const char* name;  // the settings file's key
     // The game key a key in each place stands for: the defaults keep the keys they always
     // were, so a recording made with them reads as it always did.
     std::array<std::optional<plat::Key>, KeysPerAction> keyStandsFor;
@@ -96,11 +95,12 @@ std::optional<Action> BindPad(Bindings& bindings, Action action, plat::PadContro
 std::optional<Action> ActionOfKey(const Bindings& bindings, KeyCode code);
 std::optional<Action> ActionOfPad(const Bindings& bindings, plat::PadControl control);
 
-// How a key and a pad control are shown ("M", "KP 1", "Left", "A", "D-pad left"); a key code
-// outside the table as "Key 123", none as "-".
+// How a US keyboard names a key ("M", "KP 1", "Left"); a key code outside the table as
+// "Key 123", none as "-". The dialogs show the name the player's own keyboard prints where the
+// front end can tell it (see ShownKeyName).
 std::string KeyCodeName(KeyCode code);
+// The settings file's name of a pad control ("DpadLeft").
 std::string_view PadControlName(plat::PadControl control);
-std::string_view PadControlLabel(plat::PadControl control);
 std::optional<plat::PadControl> PadControlFromName(std::string_view name);
 
 // The settings file's value for one action: "87 113 DpadLeft", "-" for a free place.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/settings_values.h"
 #include "platform/cp932.h"
@@ -135,7 +136,7 @@ void Game::EnterRanking() {
     CompleteRankNames();
     // No tick may run inside the dialog's message loop.
     SetTimerEnabled(false);
-    const std::string caption = "Rank In " + std::to_string(RankSlot + 1);
+    const std::string caption = RankCaptionPrefix + std::to_string(RankSlot + 1);
     std::string name;
     do {
         name = NameAsTyped(questions.AskPilotName(caption));

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <thread>
 
+#include "game/dialogs.h"
 #include "game/pad_layout.h"
 #include "platform/bitmap_file.h"
 #include "platform/termination.h"
@@ -145,37 +146,49 @@ void TForm1::BuildPanels() {
 
 void TForm1::BuildMenu() {
     PopupMenu1 = new QMenu(this);
-    Option = PopupMenu1->addAction("Opiton(O)");
-    PopupMenu1->addSeparator();
-    Pause1 = PopupMenu1->addAction("Pause(P)");
-    Pause1->setCheckable(true);
-    PopupMenu1->addSeparator();
-    GameOver1 = PopupMenu1->addAction("GameOver");
-    End1 = PopupMenu1->addAction("End");
+    PopupMenu1->setObjectName(orv::PopupMenuName);
+    for (const orv::MenuRow& row : orv::MenuRows) {
+        if (row.name == nullptr) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        QAction* action = PopupMenu1->addAction(QString::fromUtf8(row.text));
+        action->setObjectName(row.name);
+        action->setCheckable(row.checkable);
+        const orv::MenuItem item = row.item;
+        // Through the run, so a recording holds them: Option and Pause do what the O and P
+        // keys do and are recorded as them. End closes the window, through the quit question.
+        connect(action, &QAction::triggered, this, [this, item] {
+            if (const auto command = orv::MenuCommand(item)) {
+                run_.Live(*command);
+                Present(false);
+            } else {
+                close();
+            }
+        });
+        menuItems_.emplace_back(item, action);
+    }
+    const auto named = [this](orv::MenuItem item) {
+        for (const auto& [it, action] : menuItems_) {
+            if (it == item) {
+                return action;
+            }
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    Option = named(orv::MenuItem::Option);
+    Pause1 = named(orv::MenuItem::Pause);
+    GameOver1 = named(orv::MenuItem::GameOver);
+    End1 = named(orv::MenuItem::End);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::SyncMenu);
-    // Through the run, so a recording holds them: Option and Pause do what the O and P keys do
-    // and are recorded as them.
-    connect(Option, &QAction::triggered, this, [this] {
-        run_.Live(orv::Command::Options);
-        Present(false);
-    });
-    connect(Pause1, &QAction::triggered, this, [this] {
-        run_.Live(orv::Command::Pause);
-        Present(false);
-    });
-    connect(GameOver1, &QAction::triggered, this, [this] {
-        run_.Live(orv::Command::GiveUp);
-        Present(false);
-    });
-    connect(End1, &QAction::triggered, this, [this] { close(); });
     SyncMenu();
 }
 
 void TForm1::SyncMenu() {
-    Pause1->setEnabled(game_.view.Menu.PauseEnabled);
-    // The state itself, whichever way the battle was paused or set running again.
-    Pause1->setChecked(game_.GameState == orv::StatePaused);
-    GameOver1->setEnabled(game_.view.Menu.GameOverEnabled);
+    for (const auto& [item, action] : menuItems_) {
+        action->setEnabled(orv::MenuItemEnabled(game_, item));
+        action->setChecked(orv::MenuItemChecked(game_, item));
+    }
 }
 
 bool TForm1::Create() {
@@ -461,8 +474,10 @@ bool TForm1::AskQuit() {
     if (terminating_) {
         return true;
     }
-    QMessageBox box(QMessageBox::Question, "アプリケーションの終了", "終了しますか？",
-                    QMessageBox::Yes | QMessageBox::No, this, DialogFlags);
+    // The toolkit's own Yes and No, in the desktop's language.
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(orv::QuitQuestion.caption),
+                    QString::fromUtf8(orv::QuitQuestion.text), QMessageBox::Yes | QMessageBox::No,
+                    this, DialogFlags);
     return box.exec() == QMessageBox::Yes;
 }
 

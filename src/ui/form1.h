@@ -10,7 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/game_run.h"
 #include "platform/display_mode.h"
@@ -121,6 +124,7 @@ class TForm1 : public QWidget, public orv::Host {
     void ShowProblemsOnceUp();
 
     Options options_;
+    std::vector<std::pair<orv::MenuItem, QAction*>> menuItems_;  // the menu's rows, in order
     orv::GameRun run_;
     orv::Game& game_;
     plat::KeyLatch latch_;

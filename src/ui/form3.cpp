@@ -17,13 +17,8 @@ namespace orvui {
 
 namespace {
 
-constexpr int PlainHeight = 56;
-constexpr int DialogWidth = 189;
-constexpr int PickerTop = 56;
-constexpr int PickerBottomMargin = 4;
-
 // Control characters (a pasted line break above all) never get into a name: they are dropped
-// as they arrive.
+// as they arrive, and the cursor stays where it was.
 class NameValidator : public QValidator {
   public:
     using QValidator::QValidator;
@@ -43,49 +38,63 @@ class NameValidator : public QValidator {
 }  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent, DialogFlags) {
-    setObjectName("Form3");
-    setWindowTitle("NameEntry");
-    setFont(UiFont(12));
-    setFixedSize(DialogWidth, PlainHeight);
+    const orv::DialogFrame& frame = orv::NameEntryFrame;
+    setObjectName(frame.name);
+    setWindowTitle(QString::fromUtf8(frame.caption));
+    setFont(UiFont(frame.fontPx));
+    setFixedSize(frame.width, frame.height);
 
-    Panel1 = new QLabel("Name Entry", this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(11, 4, 105, 17);
-    Panel1->setFont(UiFont(16));
-
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(16, 24, 97, 27);
-    Edit1->setMaxLength(6);
-    Edit1->setFont(UiFont(19));
+    for (const orv::NameEntryControl& c : orv::NameEntryControls) {
+        QWidget* w = nullptr;
+        const QString text = QString::fromUtf8(c.text);
+        switch (c.kind) {
+            case orv::ControlKind::Label:
+                w = Panel1 = new QLabel(text, this);
+                break;
+            case orv::ControlKind::Edit:
+                w = Edit1 = new QLineEdit(this);
+                break;
+            default:
+                w = Button1 = new QPushButton(text, this);
+                break;
+        }
+        w->setObjectName(c.name);
+        w->setGeometry(c.place.x, c.place.y, c.place.w, c.place.h);
+        w->setFont(UiFont(c.fontPx, c.bold));
+    }
+    Edit1->setMaxLength(orv::NameMaxLength);
     // The input method is asked for plain letters first but is never switched off: Japanese
     // names must be typeable.
     Edit1->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     Edit1->setValidator(new NameValidator(Edit1));
-
-    Button1 = new QPushButton("OK", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(120, 24, 65, 25);
-    Button1->setFont(UiFont(16, true));
     Button1->setDefault(true);
     Button1->setAutoDefault(true);
-    Button1->setEnabled(false);
 
-    // Every change of the text counts, also the emptying before each new entry when the field
-    // still holds the previous name: from the second entry of a run OK starts enabled.
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    Picker = new LetterPicker(this);
+    Picker = new LetterPicker(form_.Picker(), this);
     const QSize pickerSize = Picker->sizeHint();
-    Picker->setGeometry((DialogWidth - pickerSize.width()) / 2, PickerTop, pickerSize.width(),
-                        pickerSize.height());
+    Picker->setGeometry((frame.width - pickerSize.width()) / 2, orv::LetterPickerTop,
+                        pickerSize.width(), pickerSize.height());
     Picker->hide();
-    Picker->SetOkEnabled(Button1->isEnabled());
     Button1->installEventFilter(this);
     connect(Picker, &LetterPicker::CharacterChosen, this, [this](QChar c) { Edit1->insert(c); });
     connect(Picker, &LetterPicker::DeleteChosen, this, [this] { Edit1->backspace(); });
     connect(Picker, &LetterPicker::OkChosen, this, [this] { Confirm(); });
+    Refresh();
+}
+
+void TForm3::Refresh() {
+    refreshing_ = true;
+    Panel1->setText(QString::fromStdString(form_.Caption()));
+    const QString text = QString::fromStdString(form_.Text());
+    if (Edit1->text() != text) {
+        Edit1->setText(text);
+    }
+    Button1->setEnabled(form_.OkEnabled());
+    Picker->update();
+    refreshing_ = false;
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
@@ -98,41 +107,35 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm3::ShowPicker(bool shown) {
     Picker->setVisible(shown);
-    const int height = shown ? Picker->geometry().bottom() + 1 + PickerBottomMargin : PlainHeight;
-    setFixedSize(DialogWidth, height);
+    const orv::DialogFrame& frame = orv::NameEntryFrame;
+    const int height =
+        shown ? Picker->geometry().bottom() + 1 + orv::LetterPickerBottomMargin : frame.height;
+    setFixedSize(frame.width, height);
 }
 
 bool TForm3::PadPressed(plat::PadControl control) {
     if (Picker->isHidden()) {
         return false;
     }
-    using plat::PadControl;
-    switch (control) {
-        case PadControl::DpadUp:
-            Picker->Move(LetterPicker::Direction::Up);
-            return true;
-        case PadControl::DpadDown:
-            Picker->Move(LetterPicker::Direction::Down);
-            return true;
-        case PadControl::DpadLeft:
-            Picker->Move(LetterPicker::Direction::Left);
-            return true;
-        case PadControl::DpadRight:
-            Picker->Move(LetterPicker::Direction::Right);
-            return true;
-        case PadControl::A:
-            Picker->Activate();
-            return true;
-        case PadControl::B:
-            // Nothing on an empty field, but still taken: B never closes this dialog.
-            Edit1->backspace();
-            return true;
-        case PadControl::Start:
-            Confirm();
-            return true;
-        default:
+    using Step = orv::NameEntryForm::PadStep;
+    const Step step = form_.PadPressed(control);
+    switch (step.kind) {
+        case Step::Nothing:
             return false;
+        case Step::Moved:
+            Picker->update();
+            break;
+        case Step::Insert:
+            Edit1->insert(QChar(step.character));
+            break;
+        case Step::Delete:
+            Edit1->backspace();
+            break;
+        case Step::Confirm:
+            Confirm();
+            break;
     }
+    return true;
 }
 
 void TForm3::keyPressEvent(QKeyEvent* e) {
@@ -145,8 +148,12 @@ void TForm3::keyPressEvent(QKeyEvent* e) {
 }
 
 void TForm3::Edit1Change() {
-    // Stays enabled even when the text is deleted again.
-    Button1->setEnabled(true);
+    if (refreshing_) {
+        return;
+    }
+    // Every change counts: OK is enabled and stays so, also when the text is deleted again.
+    form_.Edited(Edit1->text().toStdString());
+    Refresh();
 }
 
 void TForm3::Button1Click() {
@@ -161,23 +168,19 @@ void TForm3::Confirm() {
 }
 
 void TForm3::Prepare(const std::string& caption) {
-    Button1->setEnabled(false);
-    Edit1->clear();
-    Panel1->setText(QString::fromStdString(caption));
-    Picker->Reset();
+    form_.Prepare(caption);
+    Refresh();
 }
 
 std::string TForm3::AskName(const std::string& caption) {
-    if (!reasking_) {
-        Prepare(caption);
-    }
+    Prepare(caption);  // a re-ask after an empty answer keeps everything as it was
     Edit1->setFocus();
     if (QInputMethod* im = QGuiApplication::inputMethod()) {
         im->reset();  // no half-composed text from elsewhere
     }
     exec();  // OK and the close box end it alike; only the text matters
     const std::string name = Edit1->text().toStdString();
-    reasking_ = name.empty();
+    form_.Closed(name);
     return name;
 }
 

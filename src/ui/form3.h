@@ -1,9 +1,11 @@
 #pragma once
-// The name-entry dialog shown when a game makes the ranking.
+// The name-entry dialog shown when a game makes the ranking, built from its description
+// (game/dialogs.h); its rules are the description's NameEntryForm.
 
 #include <QDialog>
 #include <string>
 
+#include "game/dialogs.h"
 #include "ui/pad_answering.h"
 
 class QLabel;
@@ -45,8 +47,11 @@ class TForm3 : public QDialog, public PadAnswering {
     void Edit1Change();
     void Button1Click();
     void Confirm();
+    // The controls as the form has them.
+    void Refresh();
 
-    bool reasking_ = false;
+    orv::NameEntryForm form_;
+    bool refreshing_ = false;
 };
 
 }  // namespace orvui

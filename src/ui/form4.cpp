@@ -1,6 +1,5 @@
 #include "ui/form4.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,14 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "game/settings_table.h"
 #include "ui/dialog_guard.h"
@@ -28,289 +25,335 @@ namespace orvui {
 
 namespace {
 
-const char* const kResetIdle = "ランキング初期化";
-const char* const kResetArmed = "初期化します";
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-QCheckBox* MakeCheckBox(QWidget* page, const char* caption, int x, int y, int w, int h) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
-    box->setGeometry(x, y, w, h);
-    return box;
+// The page's lines, as the form writes them from the bindings.
+QString HowToText(const orv::OptionsForm& form) {
+    QStringList lines;
+    for (const std::string& line : form.HowTo()) {
+        lines << Utf8(line);
+    }
+    return lines.join('\n');
 }
 
 }  // namespace
 
-// Half-width and full-width brackets and digits are mixed on purpose: this is how the page reads.
-const std::array<const char*, 16> TForm4::KeyLines = {
-    "",
-    "   旋回： テンキー[１] [３] or カーソル左右",
-    "微調整： テンキー[４] [6] ｏｒ [Ａ] [Ｓ]",
-    "",
-    " スピードアップ： テンキー[５] ｏｒ カーソル上",
-    "           ダウン： テンキー［２］ ｏｒ カーソル下",
-    "",
-    "  レーザー発射： [Ｍ] ｏｒ [Ｘ]",
-    "",
-    "  ミサイル発射： [Ｎ] ｏｒ [Ｚ]",
-    "",
-    "ポーズ：[P]",
-    "オプション：[O]",
-    "マウスカーソルOn/Off：［Delete］",
-    "",
-    "     マウス右クリックでポップアップメニューが出ます。",
-};
-
 // A dialog border with a close box only.
 TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
-    setWindowTitle("Option");
-    setFont(UiFont(12));
-    setFixedSize(387, 285);
+    const orv::DialogFrame& frame = orv::OptionsFrame;
+    setObjectName(frame.name);
+    setWindowTitle(QString::fromUtf8(frame.caption));
+    setFont(UiFont(frame.fontPx));
+    setFixedSize(frame.width, frame.height);
     setModal(true);
+    Build();
+    Refresh();
+}
 
-    Button1 = new QPushButton("OK", this);
-    Button1->setGeometry(232, 258, 73, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    Button2 = new QPushButton("Cancel", this);
-    Button2->setGeometry(312, 258, 65, 25);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-
+void TForm4::Build() {
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, 385, 257);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet1, QString::fromUtf8("設定"));
-    PageControl1->addTab(TabSheet2, QString::fromUtf8("操作方法"));
-
-    CheckBox4 = MakeCheckBox(TabSheet1, "Lite実行モード", 9, 28, 97, 17);
-    RadioGroup1 = new QGroupBox("Wait", TabSheet1);
-    RadioGroup1->setGeometry(5, 51, 108, 126);
-    auto* column = new QVBoxLayout(RadioGroup1);
-    column->setContentsMargins(8, 2, 2, 2);
-    column->setSpacing(0);
-    waitGroup_ = new QButtonGroup(this);
-    const char* waitCaptions[5] = {"はやい", "ややはやい", "ふつう", "ややおそい", "おそい"};
-    for (int i = 0; i < 5; ++i) {
-        WaitItems[i] = new QRadioButton(QString::fromUtf8(waitCaptions[i]), RadioGroup1);
-        column->addWidget(WaitItems[i]);
-        waitGroup_->addButton(WaitItems[i], i);
+    PageControl1->setObjectName(orv::OptionsPagesName);
+    const orv::Place& at = orv::OptionsPagesPlace;
+    PageControl1->setGeometry(at.x, at.y, at.w, at.h);
+    std::array<QWidget*, orv::OptionsPageCount> pages{};
+    for (int p = 0; p < orv::OptionsPageCount; ++p) {
+        pages[p] = new QWidget;
+        pages[p]->setObjectName(orv::OptionsPageNames[p]);
+        PageControl1->addTab(pages[p], QString::fromUtf8(orv::OptionsPageCaptions[p]));
     }
-    CheckBox2 = MakeCheckBox(TabSheet1, "実行速度メーター表示", 6, 192, 145, 17);
-    CheckBox1 = MakeCheckBox(TabSheet1, "効果音ＯＮ", 217, 8, 81, 17);
-    // The sound effects' volume beside their switch.
-    TrackBar1 = new QSlider(Qt::Horizontal, TabSheet1);
-    TrackBar1->setGeometry(300, 8, 76, 17);
-    TrackBar1->setRange(0, orv::MaxVolume);
-    TrackBar1->setPageStep(10);
-    TrackBar1->setAccessibleName(QString::fromUtf8("効果音の音量"));
-    // Heard while choosing: one sound once the value rests, not one per step of a drag or a held
-    // key.
+    TabSheet1 = pages[0];
+    TabSheet2 = pages[1];
+    TabSheet3 = pages[2];
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!refreshing_) {
+            form_.ShowPage(page);
+            Refresh();
+        }
+    });
+
     previewTimer_ = new QTimer(this);
     previewTimer_->setSingleShot(true);
     previewTimer_->setInterval(PreviewSettleMs);
     connect(previewTimer_, &QTimer::timeout, this, &TForm4::PlayVolumePreview);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] {
-        if (!TrackBar1->isSliderDown()) {
-            previewTimer_->start();
+
+    // Each page's controls in the rows' order, which is their tab order.
+    std::array<std::vector<QWidget*>, orv::OptionsPageCount + 1> tabOrder;
+    controls_.assign(orv::OptionsControlCount, nullptr);
+    for (int i = 0; i < orv::OptionsControlCount; ++i) {
+        const orv::OptionsControl& c = orv::OptionsControls[i];
+        QWidget* page = c.page >= 0 ? pages[static_cast<size_t>(c.page)] : this;
+        std::vector<QWidget*>& order = tabOrder[static_cast<size_t>(c.page + 1)];
+        const QString text = QString::fromUtf8(c.text);
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case orv::ControlKind::Button: {
+                auto* button = new QPushButton(text, page);
+                button->setDefault(c.isDefault);
+                connect(button, &QPushButton::clicked, this, [this, i] { Press(i); });
+                w = button;
+                break;
+            }
+            case orv::ControlKind::CheckBox: {
+                auto* box = new QCheckBox(text, page);
+                connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+                    if (!refreshing_) {
+                        form_.Set(i, on ? 1 : 0);
+                        Refresh();
+                    }
+                });
+                w = box;
+                break;
+            }
+            case orv::ControlKind::RadioGroup: {
+                auto* group = new QGroupBox(text, page);
+                auto* column = new QVBoxLayout(group);
+                column->setContentsMargins(8, 2, 2, 2);
+                column->setSpacing(0);
+                waitGroup_ = new QButtonGroup(this);
+                for (size_t item = 0; item < c.items.size() && item < WaitItems.size(); ++item) {
+                    WaitItems[item] = new QRadioButton(QString::fromUtf8(c.items[item]), group);
+                    column->addWidget(WaitItems[item]);
+                    waitGroup_->addButton(WaitItems[item], static_cast<int>(item));
+                    order.push_back(WaitItems[item]);
+                }
+                connect(waitGroup_, &QButtonGroup::idToggled, this, [this, i](int item, bool on) {
+                    if (on && !refreshing_) {
+                        form_.Set(i, item);
+                        Refresh();
+                    }
+                });
+                w = group;
+                break;
+            }
+            case orv::ControlKind::Slider: {
+                auto* slider = new QSlider(Qt::Horizontal, page);
+                slider->setRange(0, orv::MaxVolume);
+                slider->setPageStep(10);
+                slider->setAccessibleName(text);
+                // Heard while choosing: one sound once the value rests, not one per step of a
+                // drag or a held key.
+                connect(slider, &QSlider::valueChanged, this, [this, i, slider](int value) {
+                    if (refreshing_) {
+                        return;
+                    }
+                    form_.Set(i, value);
+                    if (!slider->isSliderDown()) {
+                        previewTimer_->start();
+                    }
+                });
+                connect(slider, &QSlider::sliderReleased, this, [this] {
+                    previewTimer_->stop();
+                    PlayVolumePreview();
+                });
+                w = slider;
+                break;
+            }
+            case orv::ControlKind::Memo: {
+                auto* memo = new QPlainTextEdit(page);
+                auto* fill = new QVBoxLayout(page);
+                fill->setContentsMargins(0, 0, 0, 0);
+                fill->addWidget(memo);
+                memo->setReadOnly(true);
+                memo->setFrameStyle(QFrame::NoFrame);
+                QPalette pal = memo->palette();
+                pal.setColor(QPalette::Base, QColor(0, 0, 128));
+                pal.setColor(QPalette::Text, QColor(0, 255, 0));
+                memo->setPalette(pal);
+                w = memo;
+                break;
+            }
+            case orv::ControlKind::KeyTable: {
+                auto* table =
+                    new QTableWidget(orv::ActionCount, static_cast<int>(c.items.size()), page);
+                QStringList heads;
+                for (const char* head : c.items) {
+                    heads << QString::fromUtf8(head);
+                }
+                table->setHorizontalHeaderLabels(heads);
+                QStringList actions;
+                for (const char* label : orv::ActionLabels) {
+                    actions << QString::fromUtf8(label);
+                }
+                table->setVerticalHeaderLabels(actions);
+                table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                table->setSelectionMode(QAbstractItemView::SingleSelection);
+                table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+                table->verticalHeader()->setDefaultSectionSize(18);
+                table->installEventFilter(this);
+                // One click on a cell is enough, and the line below says what happens next.
+                connect(table, &QTableWidget::cellClicked, this, &TForm4::StartKeyCapture);
+                w = table;
+                break;
+            }
+            case orv::ControlKind::Label:
+            case orv::ControlKind::Edit:
+                w = new QLabel(text, page);
+                break;
         }
-    });
-    connect(TrackBar1, &QSlider::sliderReleased, this, [this] {
-        previewTimer_->stop();
-        PlayVolumePreview();
-    });
-    CheckBox3 = MakeCheckBox(TabSheet1, "階級日本語表記", 216, 29, 113, 17);
-    CheckBox5 = MakeCheckBox(TabSheet1, "ビジュアルシーンスキップ", 217, 63, 154, 17);
-    Button4 = new QPushButton(QString::fromUtf8("デフォルト設定"), TabSheet1);
-    Button4->setGeometry(264, 168, 97, 25);
-    connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
-    Button3 = new QPushButton(QString::fromUtf8(kResetIdle), TabSheet1);
-    Button3->setGeometry(264, 200, 99, 25);
-    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-
-    QWidget* order[] = {CheckBox1,    TrackBar1,    WaitItems[0], WaitItems[1], WaitItems[2],
-                        WaitItems[3], WaitItems[4], CheckBox2,    Button3,      Button4,
-                        CheckBox3,    CheckBox4,    CheckBox5};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    }
-
-    Memo1 = new QPlainTextEdit(TabSheet2);
-    auto* fill = new QVBoxLayout(TabSheet2);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(Memo1);
-    Memo1->setReadOnly(true);
-    Memo1->setFrameStyle(QFrame::NoFrame);
-    QPalette pal = Memo1->palette();
-    pal.setColor(QPalette::Base, QColor(0, 0, 128));
-    pal.setColor(QPalette::Text, QColor(0, 255, 0));
-    Memo1->setPalette(pal);
-    QStringList lines;
-    for (const char* line : KeyLines) {
-        lines << QString::fromUtf8(line);
-    }
-    Memo1->setPlainText(lines.join('\n'));
-
-    TabSheet3 = new QWidget;
-    PageControl1->addTab(TabSheet3, QString::fromUtf8("キー設定"));
-    KeyTable = new QTableWidget(orv::ActionCount, 3, TabSheet3);
-    KeyTable->setGeometry(2, 2, 377, 180);
-    KeyTable->setHorizontalHeaderLabels(
-        {QString::fromUtf8("キー1"), QString::fromUtf8("キー2"), QString::fromUtf8("パッド")});
-    QStringList actions;
-    for (int a = 0; a < orv::ActionCount; ++a) {
-        actions << QString::fromUtf8(orv::InfoOf(static_cast<orv::Action>(a)).label);
-    }
-    KeyTable->setVerticalHeaderLabels(actions);
-    KeyTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    KeyTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    KeyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    KeyTable->verticalHeader()->setDefaultSectionSize(18);
-    KeyTable->installEventFilter(this);
-    connect(KeyTable, &QTableWidget::cellActivated, this, &TForm4::CellActivated);
-    connect(KeyTable, &QTableWidget::cellDoubleClicked, this, &TForm4::CellActivated);
-    KeyStatus = new QLabel(TabSheet3);
-    KeyStatus->setGeometry(4, 186, 375, 18);
-    // Beside the pad column's defaults: what the pad does besides its buttons.
-    CheckBox6 = MakeCheckBox(TabSheet3, "パッドを振動させる", 6, 210, 180, 17);
-    KeyDefaults = new QPushButton(QString::fromUtf8("デフォルトに戻す"), TabSheet3);
-    KeyDefaults->setGeometry(264, 206, 110, 25);
-    // The defaults of this page, as "デフォルト設定" gives those of the first one.
-    connect(KeyDefaults, &QPushButton::clicked, this, [this] {
-        bindings = orv::DefaultBindings();
-        captureRow_ = -1;
-        padCaptureRow_ = -1;
-        KeyStatus->clear();
-        ShowBindings();
-        CheckBox6->setChecked(orv::Settings{}.PadRumble == 1);
-    });
-}
-
-void TForm4::ShowBindings() {
-    for (int a = 0; a < orv::ActionCount; ++a) {
-        const orv::ActionBinding& b = bindings.actions[static_cast<size_t>(a)];
-        for (int k = 0; k < orv::KeysPerAction; ++k) {
-            KeyTable->setItem(a, k,
-                              new QTableWidgetItem(QString::fromStdString(
-                                  orv::KeyCodeName(b.keys[static_cast<size_t>(k)]))));
+        w->setObjectName(c.name);
+        if (c.kind != orv::ControlKind::Memo) {
+            w->setGeometry(c.place.x, c.place.y, c.place.w, c.place.h);
         }
-        const std::string pad = b.pad ? std::string(orv::PadControlLabel(*b.pad)) : "-";
-        KeyTable->setItem(a, 2, new QTableWidgetItem(QString::fromStdString(pad)));
+        if (c.kind != orv::ControlKind::RadioGroup) {
+            order.push_back(w);
+        }
+        controls_[static_cast<size_t>(i)] = w;
     }
+    for (const std::vector<QWidget*>& order : tabOrder) {
+        for (size_t k = 1; k < order.size(); ++k) {
+            QWidget::setTabOrder(order[k - 1], order[k]);
+        }
+    }
+
+    const auto named = [this]<typename T>(T*& member, const char* name) {
+        member = qobject_cast<T*>(controls_[static_cast<size_t>(orv::OptionsControlIndex(name))]);
+    };
+    named(Button1, "Button1");
+    named(Button2, "Button2");
+    named(Button3, "Button3");
+    named(Button4, "Button4");
+    named(CheckBox1, "CheckBox1");
+    named(CheckBox2, "CheckBox2");
+    named(CheckBox3, "CheckBox3");
+    named(CheckBox4, "CheckBox4");
+    named(CheckBox5, "CheckBox5");
+    named(CheckBox6, "CheckBox6");
+    named(RadioGroup1, "RadioGroup1");
+    named(TrackBar1, "TrackBar1");
+    named(Memo1, "Memo1");
+    named(KeyTable, "KeyTable");
+    named(KeyStatus, "KeyStatus");
+    named(KeyDefaults, "KeyDefaults");
 }
 
-void TForm4::CellActivated(int row, int column) {
-    if (row < 0 || row >= orv::ActionCount) {
-        return;
+void TForm4::Refresh() {
+    refreshing_ = true;
+    PageControl1->setCurrentIndex(form_.Page());
+    for (int i = 0; i < orv::OptionsControlCount; ++i) {
+        const orv::OptionsControl& c = orv::OptionsControls[i];
+        QWidget* w = controls_[static_cast<size_t>(i)];
+        w->setEnabled(form_.Enabled(i));
+        const int value = form_.Value(i);
+        switch (c.kind) {
+            case orv::ControlKind::Button:
+                static_cast<QPushButton*>(w)->setText(Utf8(form_.Text(i)));
+                break;
+            case orv::ControlKind::CheckBox:
+                static_cast<QCheckBox*>(w)->setChecked(value != 0);
+                break;
+            case orv::ControlKind::RadioGroup:
+                if (value >= 0 && value < static_cast<int>(WaitItems.size())) {
+                    WaitItems[static_cast<size_t>(value)]->setChecked(true);
+                } else {
+                    // No item: an exclusive group lets go of its choice only this way.
+                    waitGroup_->setExclusive(false);
+                    for (QRadioButton* item : WaitItems) {
+                        item->setChecked(false);
+                    }
+                    waitGroup_->setExclusive(true);
+                }
+                break;
+            case orv::ControlKind::Slider:
+                static_cast<QSlider*>(w)->setValue(value);
+                break;
+            case orv::ControlKind::Memo: {
+                auto* memo = static_cast<QPlainTextEdit*>(w);
+                const QString text = HowToText(form_);
+                if (memo->toPlainText() != text) {
+                    memo->setPlainText(text);
+                }
+                break;
+            }
+            case orv::ControlKind::KeyTable: {
+                auto* table = static_cast<QTableWidget*>(w);
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    for (int column = 0; column < table->columnCount(); ++column) {
+                        const QString text = Utf8(form_.CellText(row, column));
+                        if (QTableWidgetItem* item = table->item(row, column)) {
+                            item->setText(text);
+                        } else {
+                            table->setItem(row, column, new QTableWidgetItem(text));
+                        }
+                    }
+                }
+                break;
+            }
+            case orv::ControlKind::Label:
+            case orv::ControlKind::Edit:
+                static_cast<QLabel*>(w)->setText(Utf8(form_.Text(i)));
+                break;
+        }
     }
-    const auto action = static_cast<orv::Action>(row);
-    if (column == 2) {
-        // Step through the pad's controls; one in use elsewhere swaps with this one.
-        const auto current = bindings[action].pad;
-        const int next = current ? (static_cast<int>(*current) + 1) % plat::PadControlCount : 0;
-        BindPadControl(action, static_cast<plat::PadControl>(next));
-        return;
-    }
-    StartKeyCapture(row, column);
+    refreshing_ = false;
 }
 
-void TForm4::BindPadControl(orv::Action action, plat::PadControl control) {
-    Rebound(QString::fromUtf8(orv::PadControlLabel(control).data()),
-            orv::BindPad(bindings, action, control));
-}
-
-void TForm4::Rebound(const QString& name, std::optional<orv::Action> other) {
-    // The line below the table names the action that gave its key or control up.
-    KeyStatus->setText(other ? QString::fromUtf8("%1 は %2 と入れ替えました")
-                                   .arg(name, QString::fromUtf8(orv::InfoOf(*other).label))
-                             : QString());
-    ShowBindings();
-}
-
-bool TForm4::PadPressed(plat::PadControl control) {
-    if (padCaptureRow_ >= 0) {
-        BindPadControl(static_cast<orv::Action>(std::exchange(padCaptureRow_, -1)), control);
-        return true;
+void TForm4::Press(int control) {
+    switch (form_.Press(control)) {
+        case orv::OptionsForm::Outcome::Accepted:
+            accept();
+            break;
+        case orv::OptionsForm::Outcome::Cancelled:
+            reject();
+            break;
+        case orv::OptionsForm::Outcome::Open:
+            Refresh();
+            break;
     }
-    const bool onPadCell = focusWidget() == KeyTable && KeyTable->currentColumn() == 2 &&
-                           KeyTable->currentRow() >= 0 && KeyTable->currentRow() < orv::ActionCount;
-    if (control != plat::PadControl::A || !onPadCell) {
-        return false;
-    }
-    captureRow_ = -1;
-    padCaptureRow_ = KeyTable->currentRow();
-    KeyStatus->setText(QString::fromUtf8("パッドのボタンを押してください（Escでキャンセル）"));
-    return true;
 }
 
 void TForm4::StartKeyCapture(int row, int column) {
-    padCaptureRow_ = -1;
-    captureRow_ = row;
-    captureColumn_ = column;
     KeyTable->setCurrentCell(row, column);
     KeyTable->setFocus();
-    KeyStatus->setText(QString::fromUtf8("新しいキーを押してください（Escでキャンセル）"));
+    form_.ChooseCell(row, column);
+    Refresh();
+}
+
+bool TForm4::PadPressed(plat::PadControl control) {
+    if (form_.PadPressed(control)) {
+        Refresh();
+        return true;
+    }
+    const int row = KeyTable->currentRow();
+    const bool onPadCell = focusWidget() == KeyTable &&
+                           KeyTable->currentColumn() == orv::PadColumn && row >= 0 &&
+                           row < orv::ActionCount;
+    if (control != plat::PadControl::A || !onPadCell) {
+        return false;
+    }
+    form_.ChoosePadCell(row);
+    Refresh();
+    return true;
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     if (watched != KeyTable || event->type() != QEvent::KeyPress) {
         return QDialog::eventFilter(watched, event);
     }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (padCaptureRow_ >= 0 && key->key() == Qt::Key_Escape) {
-        padCaptureRow_ = -1;
-        KeyStatus->clear();
-        return true;  // cancelled: the dialog stays open
-    }
-    if (captureRow_ < 0) {
-        // Enter on a cell changes it, rather than pressing OK.
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && KeyTable->currentRow() >= 0 && !key->isAutoRepeat()) {
-            CellActivated(KeyTable->currentRow(), KeyTable->currentColumn());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (form_.WaitsForKey() || form_.WaitsForPad()) {
+        if (key->isAutoRepeat() && form_.WaitsForKey()) {
             return true;
         }
-        return QDialog::eventFilter(watched, event);
+        const orv::KeyCode code =
+            key->key() == Qt::Key_Escape ? orv::keycode::Escape : PhysicalKeyOf(*key);
+        if (form_.KeyPressed(code)) {
+            Refresh();
+            return true;  // bound or cancelled: the dialog stays open
+        }
     }
-    if (key->isAutoRepeat()) {
+    // Enter on a cell changes it, rather than pressing OK.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && KeyTable->currentRow() >= 0 && !key->isAutoRepeat()) {
+        StartKeyCapture(KeyTable->currentRow(), KeyTable->currentColumn());
         return true;
     }
-    const int row = captureRow_;
-    captureRow_ = -1;
-    const orv::KeyCode code = PhysicalKeyOf(*key);
-    if (key->key() == Qt::Key_Escape || code == orv::keycode::Escape || code == 0) {
-        KeyStatus->clear();
-        return true;  // cancelled: the dialog stays open
-    }
-    const auto action = static_cast<orv::Action>(row);
-    Rebound(QString::fromStdString(orv::KeyCodeName(code)),
-            orv::BindKey(bindings, action, captureColumn_, code));
-    return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 int TForm4::WaitItem() const {
     return waitGroup_->checkedId();
-}
-
-void TForm4::SelectWaitItem(int item) {
-    if (item >= 0 && item < static_cast<int>(WaitItems.size())) {
-        WaitItems[item]->setChecked(true);
-    }
-}
-
-QCheckBox* TForm4::SwitchBox(bool orv::OptionsDialogState::*control) const {
-    using State = orv::OptionsDialogState;
-    const std::pair<bool State::*, QCheckBox*> boxes[] = {
-        {&State::sound, CheckBox1},
-        {&State::meter, CheckBox2},
-        {&State::japaneseRankTitles, CheckBox3},
-        {&State::lite, CheckBox4},
-        {&State::sceneSkip, CheckBox5},
-        {&State::padRumble, CheckBox6},
-    };
-    for (const auto& [shown, box] : boxes) {
-        if (shown == control) {
-            return box;
-        }
-    }
-    return nullptr;
 }
 
 void TForm4::PlayVolumePreview() {
@@ -320,56 +363,19 @@ void TForm4::PlayVolumePreview() {
 }
 
 bool TForm4::Execute(orv::OptionsDialogState& state) {
-    // An unknown interval leaves the selection of the last closing.
-    SelectWaitItem(state.waitItem);
-    for (const orv::SwitchSetting& row : orv::SwitchSettings) {
-        if (row.dialog == orv::SettingDialog::Edits) {
-            SwitchBox(row.control)->setChecked(state.*row.control);
-        }
+    if (KeyNames) {
+        form_.SetKeyNamer(KeyNames());  // the layout may have changed since the last opening
     }
-    CheckBox5->setEnabled(state.sceneSkipEnabled);
-    TrackBar1->setValue(state.volume);
+    form_.Open(state);
+    Refresh();
     previewTimer_->stop();  // opening is no choice of the player's
-    bindings = state.bindings;
-    captureRow_ = -1;
-    padCaptureRow_ = -1;
-    KeyStatus->clear();
-    ShowBindings();
-    RankResetRequested = 0;
-    Button3->setText(QString::fromUtf8(kResetIdle));
-    PageControl1->setCurrentWidget(TabSheet1);
-
     const bool accepted = exec() == QDialog::Accepted;
     previewTimer_->stop();  // nothing is heard once the dialog is gone
     if (!accepted) {
         return false;
     }
-    state.waitItem = WaitItem();
-    for (const orv::SwitchSetting& row : orv::SwitchSettings) {
-        if (row.dialog == orv::SettingDialog::Edits) {
-            state.*row.control = SwitchBox(row.control)->isChecked();
-        }
-    }
-    state.rankResetRequested = RankResetRequested == 1;
-    state.volume = TrackBar1->value();
-    state.bindings = bindings;
+    state = form_.Values();
     return true;
-}
-
-void TForm4::Button3Click() {
-    RankResetRequested = RankResetRequested == 1 ? 0 : 1;
-    Button3->setText(QString::fromUtf8(RankResetRequested == 1 ? kResetArmed : kResetIdle));
-}
-
-void TForm4::Button4Click() {
-    SelectWaitItem(1);
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(false);
-    CheckBox4->setChecked(true);
-    if (CheckBox5->isEnabled()) {
-        CheckBox5->setChecked(false);
-    }
 }
 
 }  // namespace orvui

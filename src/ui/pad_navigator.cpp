@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/dialogs.h"
 #include "ui/pad_answering.h"
 
 namespace orvui {
@@ -20,32 +21,6 @@ namespace orvui {
 namespace {
 
 using plat::PadControl;
-using namespace std::chrono_literals;
-
-constexpr auto FirstRepeat = 400ms;  // as a held key's auto-repeat
-constexpr auto NextRepeat = 100ms;
-
-// The stick steers as the d-pad does.
-PadControl AsDpad(PadControl control) {
-    switch (control) {
-        case PadControl::StickUp:
-            return PadControl::DpadUp;
-        case PadControl::StickDown:
-            return PadControl::DpadDown;
-        case PadControl::StickLeft:
-            return PadControl::DpadLeft;
-        case PadControl::StickRight:
-            return PadControl::DpadRight;
-        default:
-            return control;
-    }
-}
-
-bool IsDirection(PadControl control) {
-    const PadControl d = AsDpad(control);
-    return d == PadControl::DpadUp || d == PadControl::DpadDown || d == PadControl::DpadLeft ||
-           d == PadControl::DpadRight;
-}
 
 // A key as the keyboard would give it, pressed and let go. Unanswered, it goes on to the
 // widget's parents like a real one.
@@ -162,75 +137,95 @@ void TurnPage(QWidget* dialog, bool forward) {
 }
 
 void PressInMenu(QWidget* popup, PadControl control) {
-    switch (control) {
-        case PadControl::DpadUp:
+    switch (orv::MenuPadStep(control)) {
+        case orv::MenuStep::Up:
             SendKey(popup, Qt::Key_Up);
             break;
-        case PadControl::DpadDown:
+        case orv::MenuStep::Down:
             SendKey(popup, Qt::Key_Down);
             break;
-        case PadControl::DpadLeft:
+        case orv::MenuStep::Left:
             SendKey(popup, Qt::Key_Left);
             break;
-        case PadControl::DpadRight:
+        case orv::MenuStep::Right:
             SendKey(popup, Qt::Key_Right);
             break;
-        case PadControl::A:
+        case orv::MenuStep::Pick:
             SendKey(popup, Qt::Key_Return);
             break;
-        case PadControl::B:
-        case PadControl::Y:  // the button that opened it closes it
+        case orv::MenuStep::Close:
             SendKey(popup, Qt::Key_Escape);
             break;
-        default:
+        case orv::MenuStep::None:
             break;
     }
 }
 
+orv::FocusKind KindOf(QWidget* focus) {
+    if (qobject_cast<QRadioButton*>(focus)) {
+        return orv::FocusKind::Radio;
+    }
+    if (qobject_cast<QAbstractButton*>(focus)) {
+        return orv::FocusKind::Button;
+    }
+    if (qobject_cast<QAbstractSlider*>(focus)) {
+        return orv::FocusKind::Slider;
+    }
+    if (qobject_cast<QTabBar*>(focus)) {
+        return orv::FocusKind::Pages;
+    }
+    if (qobject_cast<QAbstractItemView*>(focus)) {
+        return orv::FocusKind::Table;
+    }
+    return orv::FocusKind::Other;
+}
+
 void PressInDialog(QWidget* dialog, PadControl control) {
     QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
-    switch (control) {
-        case PadControl::DpadUp:
-        case PadControl::DpadDown: {
-            const bool down = control == PadControl::DpadDown;
-            if (!StepRow(focus, down) && !StepRadio(focus, down)) {
-                StepFocus(dialog, focus, down);
+    using orv::NavStep;
+    switch (const NavStep step = orv::DialogPadStep(control, KindOf(focus))) {
+        case NavStep::FocusPrevious:
+        case NavStep::FocusNext:
+            StepFocus(dialog, focus, step == NavStep::FocusNext);
+            break;
+        case NavStep::ItemPrevious:
+        case NavStep::ItemNext: {
+            const bool next = step == NavStep::ItemNext;
+            if (!StepRow(focus, next) && !StepRadio(focus, next)) {
+                StepFocus(dialog, focus, next);
             }
             break;
         }
-        case PadControl::DpadLeft:
-        case PadControl::DpadRight: {
-            const bool right = control == PadControl::DpadRight;
-            if (auto* slider = qobject_cast<QAbstractSlider*>(focus)) {
-                slider->triggerAction(right ? QAbstractSlider::SliderPageStepAdd
-                                            : QAbstractSlider::SliderPageStepSub);
-            } else if (qobject_cast<QTabBar*>(focus) || qobject_cast<QAbstractItemView*>(focus)) {
-                SendKey(focus, right ? Qt::Key_Right : Qt::Key_Left);
-            } else {
-                StepFocus(dialog, focus, right);
-            }
+        case NavStep::Less:
+        case NavStep::More:
+            static_cast<QAbstractSlider*>(focus)->triggerAction(
+                step == NavStep::More ? QAbstractSlider::SliderPageStepAdd
+                                      : QAbstractSlider::SliderPageStepSub);
             break;
-        }
-        case PadControl::A:
+        case NavStep::Left:
+        case NavStep::Right:
+            SendKey(focus, step == NavStep::Right ? Qt::Key_Right : Qt::Key_Left);
+            break;
+        case NavStep::Press:
             if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
                 // Pressed for a moment where the player sees it, then clicked.
                 button->animateClick();
-            } else if (qobject_cast<QAbstractItemView*>(focus)) {
+            } else {
                 SendKey(focus, Qt::Key_Return);
             }
             break;
-        case PadControl::B:
+        case NavStep::Cancel:
             SendKey(focus, Qt::Key_Escape);
             break;
-        case PadControl::Start:
+        case NavStep::Default:
             // The dialog's own answer to Return, whatever control has the focus.
             SendKey(dialog, Qt::Key_Return);
             break;
-        case PadControl::LeftShoulder:
-        case PadControl::RightShoulder:
-            TurnPage(dialog, control == PadControl::RightShoulder);
+        case NavStep::PagePrevious:
+        case NavStep::PageNext:
+            TurnPage(dialog, step == NavStep::PageNext);
             break;
-        default:
+        case NavStep::None:
             break;
     }
 }
@@ -258,7 +253,7 @@ void PadNavigator::Poll() {
         // What was held belongs to the time before: it does nothing until pressed again.
         pad_.ReleaseAll();
         engaged_ = engaged;
-        repeating_.reset();
+        repeat_.Reset();
     }
     if (!engaged) {
         return;  // the game reads the pad itself, once per tick
@@ -267,32 +262,21 @@ void PadNavigator::Poll() {
     pad_.Pump(&pressed);
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
         pad_.ReleaseAll();  // another program has the focus
-        repeating_.reset();
+        repeat_.Reset();
         return;
     }
-    const Clock::time_point now = Clock::now();
-    for (const PadControl control : pressed) {
+    const double now =
+        std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    for (const PadControl control : repeat_.Presses(
+             pressed, [this](PadControl c) { return pad_.Down(c); }, now)) {
         // Each press on its own from the event loop: one that opens a dialog (the menu's
         // Option) runs that dialog's loop there, where this timer still looks at the pad.
         QTimer::singleShot(0, this, [this, control] { Press(control); });
-        if (IsDirection(control)) {
-            repeating_ = control;
-            nextRepeat_ = now + FirstRepeat;
-        }
-    }
-    if (repeating_) {
-        if (!pad_.Down(*repeating_)) {
-            repeating_.reset();
-        } else if (now >= nextRepeat_) {
-            nextRepeat_ = now + NextRepeat;
-            const PadControl control = *repeating_;
-            QTimer::singleShot(0, this, [this, control] { Press(control); });
-        }
     }
 }
 
 void PadNavigator::Press(PadControl control) {
-    control = AsDpad(control);
+    control = orv::AsDpad(control);
     if (QWidget* popup = QApplication::activePopupWidget()) {
         PressInMenu(popup, control);
         return;

@@ -1,21 +1,12 @@
 #pragma once
-// The game controller in the dialogs and the pop-up menu, so the whole program can be used with a
-// pad alone. While one of them is up the game does not read the pad; this takes its presses:
-//   d-pad or left stick   up / down: the previous / next control (or item of the menu)
-//                         left / right: the slider's value, the page, the radio button, the
-//                         table's column; elsewhere the previous / next control
-//   A                     what Space or Return does on the control with the focus
-//   B                     what Escape does (Cancel, No, the menu closed)
-//   Start                 the default button
-//   shoulder buttons      the previous / next page
-// A direction held down comes again, like a held key. What the pad holds when a dialog or the
-// menu opens or closes does nothing until it is let go and pressed again.
+// The game controller in the dialogs and the pop-up menu, following the rules in
+// game/dialogs.h, so the whole program can be used with a pad alone.
 
 #include <QObject>
 #include <QTimer>
 #include <chrono>
-#include <optional>
 
+#include "game/dialogs.h"
 #include "platform/gamepad.h"
 
 class QWidget;
@@ -42,8 +33,7 @@ class PadNavigator : public QObject {
     QWidget& main_;
     QTimer timer_;
     bool engaged_ = false;
-    std::optional<plat::PadControl> repeating_;  // the direction held, as pressed
-    Clock::time_point nextRepeat_{};
+    orv::PadRepeat repeat_;
 };
 
 }  // namespace orvui

@@ -459,6 +459,37 @@ TEST(Form4, TheKeyPageRebindsByPressingTheNewKey) {
     }
 }
 
+// One click on a key's cell waits for the new key and says so; a click on a pad's cell steps it
+// once; the page on how to play then names the new keys.
+TEST(Form4, OneClickOnACellRebindsAndTheHowToPageFollows) {
+    DialogHost host;
+    orv::Game g(host, "");
+    TForm4& f = host.form;
+    const int lasers = static_cast<int>(orv::Action::Lasers);
+    QString prompt, padCell, howTo;
+    const auto click = [&](int row, int column) {
+        const QRect cell = f.KeyTable->visualItemRect(f.KeyTable->item(row, column));
+        QTest::mouseClick(f.KeyTable->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    QTimer::singleShot(0, &f, [&] {
+        f.PageControl1->setCurrentWidget(f.TabSheet3);
+        click(lasers, 0);
+        prompt = f.KeyStatus->text();
+        PressOn(f.KeyTable, Qt::Key_Comma, 59);
+        click(lasers, 2);
+        padCell = f.KeyTable->item(lasers, 2)->text();
+        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        howTo = f.Memo1->document()->findBlockByNumber(7).text();
+        Click(f.Button1);
+    });
+    g.ShowOptions();
+    EXPECT_EQ(prompt, "新しいキーを押してください（Escでキャンセル）");
+    EXPECT_EQ(padCell, "B");
+    EXPECT_EQ(howTo, "  レーザー発射： [,] ｏｒ [Ｘ]");
+    EXPECT_EQ(g.bindings[orv::Action::Lasers].keys[0], 59u);
+    EXPECT_EQ(g.bindings[orv::Action::Lasers].pad, plat::PadControl::B);
+}
+
 // With a pad: A on a pad cell waits for the control to bind; the next one pressed is taken (one
 // in use elsewhere swaps), Escape cancels, and A elsewhere is left to the dialog's navigation.
 TEST(Form4, APadCellTakesThePadControlPressedNext) {
