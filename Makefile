@@ -7,12 +7,13 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Debian packages the build, the tests and the game need. The display tests start their own X
-# servers: Xorg with the dummy video driver (its resolution can be switched), Xvfb, openbox. The
-# last line: installing and packaging, and the tests that check the installed files and the
-# package (lintian; git dates the package by the last commit).
+# servers: Xorg with the dummy video driver (its resolution and keyboard layout can be switched),
+# Xvfb, openbox. The last line: installing and packaging, and the tests that check the installed
+# files and the package (lintian; git dates the package by the last commit).
 DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
-        libx11-dev libxrandr-dev libxtst-dev fonts-ipafont-gothic googletest libgtest-dev libgmock-dev \
-        libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy xvfb openbox \
+        libx11-dev libxrandr-dev libxtst-dev libxkbcommon-dev fonts-ipafont-gothic googletest \
+        libgtest-dev libgmock-dev libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy \
+        x11-xkb-utils xvfb openbox \
         dpkg-dev file desktop-file-utils appstream util-linux lintian git
 
 # The browser build (make web) and its tests in headless Chromium: only the targets that need

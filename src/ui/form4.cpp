@@ -15,8 +15,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "game/settings_table.h"
+#include "platform/key_names.h"
 #include "ui/dialog_guard.h"
 #include "ui/fonts.h"
 #include "ui/key_map.h"
@@ -48,6 +50,11 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
     setFont(UiFont(frame.fontPx));
     setFixedSize(frame.width, frame.height);
     setModal(true);
+    // The names the player's keyboard prints, read afresh at each opening.
+    KeyNames = [] {
+        auto layout = std::make_shared<const plat::KeyboardLayout>();
+        return orv::KeyNamer([layout](orv::KeyCode code) { return layout->Name(code); });
+    };
     Build();
     Refresh();
 }

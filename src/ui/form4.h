@@ -65,8 +65,8 @@ class TForm4 : public QDialog, public PadAnswering {
     std::function<void(int volume)> PreviewVolume;
     static constexpr int PreviewSettleMs = 150;
 
-    // The names the player's keyboard prints on its keys, asked afresh at each opening; none
-    // given, the built-in ones.
+    // The names the player's keyboard prints on its keys, asked afresh at each opening (the
+    // platform's by default); where it names none, the built-in names.
     std::function<orv::KeyNamer()> KeyNames;
 
     // The key page: a key's cell chosen (a click, Enter) waits for the new key, and says so;

@@ -7,11 +7,11 @@ set(ORVALIS_WEB_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE 
 
 add_compile_options(-Wall -Wextra -O2)
 
-# The desktop back end's parts stay out: the toolkit's text, bitmaps, sound and pads, signals and
-# display modes.
+# The desktop back end's parts stay out: the toolkit's text, bitmaps, sound and pads, signals,
+# display modes and the X server's key names.
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX
-     ".*/(text_raster_qt|bitmap_codec_qt|sound|gamepad|termination|display_mode|display_randr)\\.cpp$")
+     ".*/(text_raster_qt|bitmap_codec_qt|sound|gamepad|termination|display_mode|display_randr|key_names_x11)\\.cpp$")
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(orvalis_platform STATIC ${PLATFORM_SOURCES} ${WEB_PLATFORM_SOURCES})
 target_include_directories(orvalis_platform PUBLIC src)
