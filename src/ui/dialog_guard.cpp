@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 
 namespace orvui {
@@ -15,9 +16,15 @@ quint32 KeyId(const QKeyEvent& e) {
                                    : 0x80000000u | static_cast<quint32>(e.key());
 }
 
+// A dialog, or the pop-up menu, which takes the keys while it is up just as a dialog does.
+bool IsGuarded(const QWidget* window) {
+    return qobject_cast<const QDialog*>(window) != nullptr ||
+           qobject_cast<const QMenu*>(window) != nullptr;
+}
+
 bool InDialog(QObject* watched) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    return widget != nullptr && qobject_cast<const QDialog*>(widget->window()) != nullptr;
+    return widget != nullptr && IsGuarded(widget->window());
 }
 
 }  // namespace
@@ -50,7 +57,7 @@ bool DialogGuard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
         case QEvent::Hide: {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == nullptr || !widget->isWindow() || !qobject_cast<QDialog*>(widget)) {
+            if (widget == nullptr || !widget->isWindow() || !IsGuarded(widget)) {
                 break;
             }
             // What is held now was pressed for something else.
@@ -58,7 +65,8 @@ bool DialogGuard::eventFilter(QObject* watched, QEvent* event) {
                 stale_.insert(id);
                 lastRelease_.erase(id);
             }
-            if (event->type() == QEvent::Show) {
+            // Dialogs come up centred; the menu where it was asked for.
+            if (event->type() == QEvent::Show && qobject_cast<QDialog*>(widget)) {
                 DialogShown(widget);
             }
             break;

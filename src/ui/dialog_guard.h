@@ -1,9 +1,9 @@
 #pragma once
 // What every dialog of the program does alike, in one place: it is centred on the screen each
 // time it opens, and it acts only on key presses that start after it is shown. A key already
-// held when a dialog opens or closes, and every auto-repeat inside a dialog, is ignored until
-// the key is released: a held Return or Escape neither answers a dialog nor, once the dialog has
-// gone, fires in the game.
+// held when a dialog or the pop-up menu opens or closes, and every auto-repeat inside one, is
+// ignored until the key is released: a held Return or Escape neither answers a dialog nor picks
+// a menu item nor, once the dialog or the menu has gone, fires in the game.
 
 #include <QObject>
 #include <Qt>

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -301,6 +303,59 @@ TEST(DialogsOnScreen, TheQuitQuestionIgnoresAHeldReturnAndTakesEscapeAsNo) {
     EXPECT_GE(log.Of(quit).lastHide, escapeAt) << "the box closed before the fresh Escape";
     EXPECT_EQ(seen.caption, quit);
     EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the quit question offers maximise";
+}
+
+// A Return held as the pop-up menu opens (a right click in a battle while firing) picks no item,
+// also while it repeats; let go, a fresh Down and Return pick the first item, "Opiton(O)".
+TEST(DialogsOnScreen, AReturnHeldAsTheMenuOpensPicksNoItem) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    DialogLog log;
+    LiveGame game(1);
+    ASSERT_TRUE(WaitWithEvents([&] { return game.Form().Run().Ticks() >= 10; }, 10000));
+    game.Activate();
+    QMenu* menu = game.Form().PopupMenu1;
+
+    keyboard.Press("Return");  // firing
+    QTest::qWait(300);
+    std::atomic<bool> menuUp{false};
+    std::atomic<bool> done{false};
+    bool openWhileHeld = false;
+    int optionsWhileHeld = -1;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] { menuUp = menu->isVisible(); });
+    watch.start();
+    std::thread person([&] {
+        orvtest::WaitFor([&] { return menuUp.load(); }, 10000);
+        Sleep(1500);  // repeating into the menu all the while
+        openWhileHeld = menuUp.load();
+        optionsWhileHeld = log.Of("Option").shows;
+        keyboard.Release("Return");
+        Sleep(200);
+        keyboard.Tap("Down");
+        keyboard.Tap("Return");
+        orvtest::WaitFor([&] { return log.Of("Option").shows > 0; }, 5000);
+        Sleep(300);
+        keyboard.Tap("Escape");
+        done = true;
+    });
+    // The right click, as the window gets it.
+    const QPoint at = game.Form().rect().center();
+    QTimer::singleShot(0, &game.Form(), [&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, game.Form().mapToGlobal(at));
+        QApplication::sendEvent(&game.Form(), &click);
+    });
+    WaitWithEvents([&] { return done.load() && log.Of("Option").hides > 0; }, 20000);
+    person.join();
+    watch.stop();
+
+    EXPECT_TRUE(openWhileHeld) << "the held Return closed the menu";
+    EXPECT_EQ(optionsWhileHeld, 0) << "the held Return ran Opiton(O)";
+    EXPECT_EQ(log.Of("Option").shows, 1) << "a fresh Down and Return did not pick Opiton(O)";
+    EXPECT_EQ(game.Form().GameObject().GameState, orv::StateBattle);
 }
 
 TEST(DialogsOnScreen, TheSplashCarriesItsOwnCaption) {
