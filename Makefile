@@ -20,6 +20,8 @@ DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
 # them install these.
 WEB_DEBS := emscripten libstb-dev python3-fonttools
 WEB_TEST_DEBS := chromium chromium-driver python3-selenium python3-pil
+# make bench also measures the real window under Xvfb: it maximises and finds it with these.
+BENCH_DEBS := wmctrl xdotool
 WEB_BUILD ?= build-web
 # Debian's emscripten finds its JavaScript modules here.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
@@ -188,6 +190,8 @@ bench: configure
 	@native=$$(./$(BUILD)/bench/orvalis_frame_bench $(abspath $(BUILD))/orvalis) && \
 	 web=$$(node $(WEB_BUILD)/orvalis_frame_bench.js $(abspath $(BUILD))/orvalis) && \
 	 awk -v n="$$native" -v w="$$web" 'BEGIN { printf "Browser build (WebAssembly in node) against native, one combat frame of mission 11: %.1f us / %.1f us = %.2fx\n", w, n, w / n }'
+	@$(MAKE) --no-print-directory deps DEBS="$(WEB_TEST_DEBS) $(BENCH_DEBS)"
+	/usr/bin/python3 bench/screen_cost.py $(BUILD)/orvalis $(WEB_BUILD)/site .
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -8,9 +8,11 @@
 //   5. heap allocations per steady combat frame (a counting allocator in this binary)
 //   6. putting the 632 x 453 window picture on the screen, as it is and scaled into a
 //      maximised 1920 x 1080 window (present_bench.cpp)
+//   7. the bytes of picture the window copies per tick on its way to the screen
+//      (window_bench.cpp)
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,8 @@
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/null_host.h"
+
+void PrintWindowCopies();  // window_bench.cpp
 
 // ---- Counting allocator: every operator new of the process goes through here.
 namespace {
@@ -258,7 +262,7 @@ double Find(const std::map<std::string, double>& m, const std::string& prefix) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);  // text rendering needs it
+    QApplication app(argc, argv);  // text rendering and the window need it
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -283,6 +287,7 @@ int main(int argc, char** argv) {
         unscaled, scaled, Find(reporter.microseconds, "BM_PresentHiDpi150"),
         Find(reporter.microseconds, "BM_PresentFill1080p"), frame + unscaled, frame + scaled,
         frame + unscaled > 0 ? 100.0 * (scaled - unscaled) / (frame + unscaled) : 0.0);
+    PrintWindowCopies();
     benchmark::Shutdown();
     return 0;
 }

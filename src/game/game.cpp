@@ -11,6 +11,7 @@ Game::Game(Output& output, Questions& asked, const GamePaths& paths)
       DataDir(paths.DataDir),
       UserDir(paths.UserDir) {
     view.Panels[0].FontColor = plat::clWhite;  // the message line is designed white
+    res.Window.MeterCopiesIn(true);            // the benchmarks count the way to the screen
 }
 
 Game::Game(Host& host, const GamePaths& paths) : Game(host, host, paths) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace plat {
@@ -51,6 +52,9 @@ void Repeat(const uint32_t* in, int32_t count, uint32_t* out) {
 // Target widths up to this many columns sample through a table on the stack.
 constexpr int32_t MaxTableColumns = 8192;
 
+// Only ever added to and read: a measurement, not state anything depends on.
+std::atomic<uint64_t> presentCopied{0};
+
 void FillBlack(uint32_t* row, int32_t count) {
     if (count > 0) {
         std::memset(row, 0, static_cast<size_t>(count) * sizeof(uint32_t));
@@ -97,6 +101,14 @@ bool ClientToPicture(const Placement& placed, int32_t pictureWidth, int32_t pict
     picturePoint->X = Sampler(pictureWidth, placed.Width, dx).Index();
     picturePoint->Y = Sampler(pictureHeight, placed.Height, dy).Index();
     return dx == clientX - placed.X && dy == clientY - placed.Y;
+}
+
+void MeterPresentCopy(uint64_t bytes) {
+    presentCopied.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+uint64_t PresentCopiedBytes() {
+    return presentCopied.load(std::memory_order_relaxed);
 }
 
 void PresentScaled(PixelView picture, const Placement& placed, PixelBuffer target) {

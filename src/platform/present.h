@@ -52,4 +52,10 @@ inline PixelView ViewOf(const Surface& s) {
 // same picture row as the one above is copied instead of sampled again.
 void PresentScaled(PixelView picture, const Placement& placed, PixelBuffer target);
 
+// Bytes of picture copied on the way from the game's surfaces to the screen, for the benchmarks:
+// a surface with MeterCopiesIn counts what is copied into it, and each step after the game's
+// picture counts its own copy.
+void MeterPresentCopy(uint64_t bytes);
+uint64_t PresentCopiedBytes();
+
 }  // namespace plat

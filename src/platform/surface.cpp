@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/present.h"
 #include "platform/text_raster.h"
 
 namespace plat {
@@ -202,6 +203,9 @@ void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr,
     const int y1 = static_cast<int>(std::min<int64_t>(d.Bottom, dst.Height()));
     if (x0 >= x1 || y0 >= y1) {
         return;
+    }
+    if (dst.MetersCopiesIn()) {
+        MeterPresentCopy(static_cast<uint64_t>(x1 - x0) * (y1 - y0) * sizeof(uint32_t));
     }
     if (dw == sw && dh == sh) {
         // The hot path (the star layers every frame): whole rows at a time.

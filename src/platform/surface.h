@@ -75,6 +75,9 @@ class Surface {
     int Height() const { return height_; }
     void SetDrawing(bool on) { drawing_ = on; }
     bool Drawing() const { return drawing_; }
+    // Copies into this surface count towards PresentCopiedBytes (present.h): the window picture.
+    void MeterCopiesIn(bool on) { meterCopiesIn_ = on; }
+    bool MetersCopiesIn() const { return meterCopiesIn_; }
 
     uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const uint32_t* Scanline(int y) const {
@@ -117,6 +120,7 @@ class Surface {
     std::vector<uint32_t> pixels_;
     TPoint penPos_;
     bool drawing_ = true;
+    bool meterCopiesIn_ = false;
 };
 
 }  // namespace plat

@@ -314,10 +314,12 @@ void TForm1::ComposePicture() {
     for (int y = 0; y < ClientHeight; ++y) {
         std::memcpy(picture_.scanLine(y), w.Scanline(y), ClientWidth * sizeof(uint32_t));
     }
+    plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
     QPainter p(&picture_);
     for (QLabel* label : PanelLabels) {
         if (label && label->isVisibleTo(panelHost_)) {
             label->render(&p, label->pos(), QRegion(), QWidget::DrawWindowBackground);
+            plat::MeterPresentCopy(static_cast<uint64_t>(label->width()) * label->height() * 4);
         }
     }
 }
@@ -545,6 +547,7 @@ void TForm1::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(shown.right(), shown.top(), all.right() - shown.right(), shown.height()),
                Qt::black);
     p.drawImage(shown, presented_);
+    plat::MeterPresentCopy(2 * static_cast<uint64_t>(device.width()) * device.height() * 4);
 }
 
 QRectF TForm1::PictureRect() const {

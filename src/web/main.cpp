@@ -29,6 +29,7 @@
 #include "game/pad_layout.h"
 #include "platform/gamepad.h"
 #include "platform/key_latch.h"
+#include "platform/present.h"
 #include "platform/sound.h"
 #include "platform/warning.h"
 #include "platform/web/web_paths.h"
@@ -48,10 +49,8 @@ EM_ASYNC_JS(void, JsMountStorage, (const char* home), {
 
 EM_JS(void, JsSyncStorage, (), { Module.orvalisSyncStorage(); });
 
-// The next animation frame's time stamp (milliseconds).
-EM_ASYNC_JS(double, JsNextFrame, (), {
-    return await new Promise(resolve => requestAnimationFrame(resolve));
-});
+// The next animation frame's time stamp (milliseconds); the page times the work between two.
+EM_ASYNC_JS(double, JsNextFrame, (), { return await Module.orvalisNextFrame(); });
 
 // Gives the page a moment (replays run as fast as they can, but the page stays alive).
 EM_ASYNC_JS(void, JsYield, (), {
@@ -110,6 +109,8 @@ EM_ASYNC_JS(int, JsFetchTo, (const char* url, const char* path), {
 });
 
 EM_JS(void, JsShowDump, (const char* text), { Module.orvalisShowDump(UTF8ToString(text)); });
+
+EM_JS(void, JsReplayTime, (double ms), { Module.orvalisReplayMs = ms; });
 
 EM_JS(void, JsSetSettingsPath, (const char* path), { Module.orvalisSettingsPath = UTF8ToString(path); });
 
@@ -348,6 +349,7 @@ class Page final : public orv::Host {
         const plat::Surface& window = game.res.Window;
         picture_.SetSize(ClientWidth, ClientHeight);
         picture_.Draw(0, 0, window);
+        plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
         struct Place {
             int x, y, w, h;
         };
@@ -383,6 +385,7 @@ class Page final : public orv::Host {
             rgba_[4 * i + 2] = static_cast<uint8_t>(in[i]);
             rgba_[4 * i + 3] = 255;
         }
+        plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
         JsBlit(rgba_.data(), ClientWidth, ClientHeight);
         if (game.view.CursorHidden != cursorHidden_) {
             cursorHidden_ = game.view.CursorHidden;
@@ -496,7 +499,8 @@ int Replay(const std::string& url, const std::string& ticks) {
         return run.ExitStatus();
     }
     plat::KeyLatch none;
-    double lastYield = JsNow();
+    const double start = JsNow();
+    double lastYield = start;
     for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
         if (!run.Tick(none)) {
             break;
@@ -508,17 +512,22 @@ int Replay(const std::string& url, const std::string& ticks) {
         }
     }
     page.Blit();
+    JsReplayTime(JsNow() - start);
     const std::string dump = run.DumpState();
     run.Close();
     JsShowDump(dump.c_str());
     return 0;
 }
 
-int Play() {
+// ?mission=N (1..12): straight into that mission, as the desktop's --mission.
+int Play(const std::string& mission) {
     Page page;
     thePage = &page;
     orv::RunOptions options;
     options.exePath = plat::WebExePath;
+    if (const long n = std::strtol(mission.c_str(), nullptr, 10); n >= 1 && n <= 12) {
+        options.mission = static_cast<int>(n);
+    }
     orv::GameRun run(page, options);
     page.run = &run;
     orv::Game& game = run.game();
@@ -639,6 +648,11 @@ EMSCRIPTEN_KEEPALIVE double orvalis_ticks() {
     return static_cast<double>(orvweb::ticksRun);
 }
 
+// Bytes of picture the program copied on the way to the screen so far (the page adds its own).
+EMSCRIPTEN_KEEPALIVE double orvalis_copied_bytes() {
+    return static_cast<double>(plat::PresentCopiedBytes());
+}
+
 // The game's state as the state dump gives it (the page's tests read it).
 EMSCRIPTEN_KEEPALIVE const char* orvalis_state_dump() {
     static std::string dump;
@@ -693,5 +707,5 @@ int main() {
     if (!play.empty()) {
         return Replay(play, TakeString(JsParam("ticks")));
     }
-    return Play();
+    return Play(TakeString(JsParam("mission")));
 }

@@ -27,6 +27,42 @@
       fit();
     }
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    Module.orvalisCopied += 2 * rgba.length;  // into the ImageData, then onto the canvas
+  };
+  // Bytes of picture copied on the way to the screen: the program's and the page's.
+  Module.orvalisCopied = 0;
+  Module.orvalisCopiedBytes = () => Module.orvalisCopied + Module._orvalis_copied_bytes();
+
+  // ---- The pace: the program waits for each animation frame here. The time between a frame's
+  // start and the program's next wait is the page's cost of that frame (for make bench).
+  const frameCosts = new Float64Array(1024);
+  let frameCount = 0;
+  let frameStart = -1;
+  let frameResolve = null;
+  function frameArrived(time) {
+    frameStart = performance.now();
+    const resolve = frameResolve;
+    frameResolve = null;
+    resolve(time);
+  }
+  Module.orvalisNextFrame = function () {
+    if (frameStart >= 0) {
+      frameCosts[frameCount++ % frameCosts.length] = performance.now() - frameStart;
+    }
+    return new Promise((resolve) => {
+      frameResolve = resolve;
+      requestAnimationFrame(frameArrived);
+    });
+  };
+  Module.orvalisFrameCosts = {
+    reset() { frameCount = 0; },
+    // [median, 99th percentile] in milliseconds of the frames since the last reset.
+    summary() {
+      const costs = frameCosts.slice(0, Math.min(frameCount, frameCosts.length)).sort();
+      if (costs.length === 0) return null;
+      const at = (q) => costs[Math.min(costs.length - 1, Math.floor(q * costs.length))];
+      return [at(0.5), at(0.99)];
+    },
   };
   Module.orvalisCursor = (hidden) => $("screen").classList.toggle("nocursor", !!hidden);
 

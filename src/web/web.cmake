@@ -60,7 +60,7 @@ set_property(TARGET orvalis APPEND PROPERTY LINK_DEPENDS
 target_link_options(orvalis PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"

@@ -1,0 +1,326 @@
+#!/usr/bin/python3
+"""What showing the game costs the machine: the desktop's real window and the browser page, side
+by side in one run, interleaved, medians over the rounds.
+
+  - the desktop window under Xvfb with openbox: CPU share of the game process and of the X
+    server, at the title, in a battle (mission 11) and maximised (at the title)
+  - the page in headless Chromium: CPU share of the renderer and GPU processes at the title and
+    in the battle, and the page's own time per animation frame; once with WebGL (SwiftShader)
+    and once without (the 2D canvas the page falls back to)
+  - a full-game replay: the desktop's --timedemo against the page's ?play=
+
+Usage: screen_cost.py DESKTOP_EXE SITE SOURCE [--rounds N] [--seconds S]
+  DESKTOP_EXE  the desktop build's executable
+  SITE         the folder make web writes
+  SOURCE       the source tree (the full-game demo)
+
+CPU shares are percent of one core, from the kernel's accounting of each process (utime +
+stime) over the measured seconds. The machine may be busy with other work: the figures of one
+run are comparable with each other, not with another run's.
+"""
+import argparse
+import functools
+import http.server
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+PICTURE_BYTES = 632 * 453 * 4  # one window picture
+SETTLE = 3.0  # seconds after a screen appears before measuring (splash, zoom, page start-up)
+
+
+def cpu_seconds(pid):
+    """User + system CPU seconds of a process so far; 0 once it has gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+
+def shares(groups, seconds):
+    """Percent of one core each group of processes used over the next seconds."""
+    before = {name: sum(cpu_seconds(p) for p in pids()) for name, pids in groups.items()}
+    start = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - start
+    return {name: 100.0 * (sum(cpu_seconds(p) for p in pids()) - before[name]) / wall
+            for name, pids in groups.items()}
+
+
+def run(command, env=None, timeout=30):
+    return subprocess.run(command, env=env, timeout=timeout, capture_output=True, text=True)
+
+
+class Desktop:
+    """An Xvfb screen with openbox, where the game is started for each measurement."""
+
+    def __init__(self, exe, folder):
+        self.exe = exe
+        self.folder = folder
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
+                        HOME=folder, XDG_CONFIG_HOME=folder, XDG_DATA_HOME=folder)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if run(["wmctrl", "-m"], env=self.env).returncode == 0:
+                break
+            time.sleep(0.1)
+
+    def close(self):
+        for p in (self.openbox, self.xvfb):
+            p.terminate()
+            p.wait()
+
+    def window(self, pid):
+        for _ in range(200):
+            found = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid),
+                         "--name", "^Orvalis$"], env=self.env).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.05)
+        raise RuntimeError("the game's window did not appear")
+
+    def measure(self, seconds, mission=None, maximised=False):
+        settings = os.path.join(self.folder, "orvalis.INI")
+        if os.path.exists(settings):
+            os.remove(settings)
+        command = [self.exe, "--settings", settings]
+        if mission:
+            command += ["--mission", str(mission)]
+        game = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            window = self.window(game.pid)
+            if maximised:
+                run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"],
+                    env=self.env)
+            time.sleep(SETTLE)
+            if maximised:
+                geometry = run(["xdotool", "getwindowgeometry", window], env=self.env).stdout
+                if "1280x" not in geometry:
+                    print("warning: the window did not maximise: " + geometry.strip(),
+                          file=sys.stderr)
+            got = shares({"game": lambda: [game.pid], "x": lambda: [self.xvfb.pid]}, seconds)
+        finally:
+            game.send_signal(signal.SIGTERM)
+            try:
+                game.wait(10)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.wait()
+        return got
+
+    def timedemo(self, demo):
+        env = dict(self.env, QT_QPA_PLATFORM="offscreen")
+        out = run([self.exe, "--timedemo", demo, "--settings",
+                   os.path.join(self.folder, "none.INI")], env=env, timeout=300).stdout
+        match = re.search(r"ticks in ([0-9.]+) ms", out)
+        if not match:
+            raise RuntimeError("--timedemo printed no time: " + out)
+        return float(match.group(1))
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    demos = ""
+
+    def translate_path(self, path):
+        path = path.split("?", 1)[0]
+        if path.startswith("/demos/"):
+            return os.path.join(self.demos, os.path.basename(path))
+        return super().translate_path(path)
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """Headless Chromium showing the page; webgl picks SwiftShader's WebGL or none at all."""
+
+    def __init__(self, base, folder, webgl):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.options import Options
+        from selenium.webdriver.chrome.service import Service
+        self.base = base
+        self.profile = tempfile.mkdtemp(prefix="profile-", dir=folder)
+        options = Options()
+        flags = ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
+                 "--window-size=1400,1100", "--user-data-dir=" + self.profile,
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--no-first-run", "--disable-quic",
+                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                 "--disable-backgrounding-occluded-windows"]
+        if webgl:
+            flags += ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+        else:
+            flags += ["--disable-gpu", "--disable-webgl"]
+        for flag in flags:
+            options.add_argument(flag)
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    def close(self):
+        self.driver.quit()
+
+    def processes(self, kind):
+        """Chromium's processes of one --type for this profile."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    args = f.read().split(b"\0")
+            except OSError:
+                continue
+            if (b"--user-data-dir=" + self.profile.encode()) in args and \
+                    (b"--type=" + kind.encode()) in args:
+                found.append(int(entry))
+        return found
+
+    def script(self, text, *args):
+        return self.driver.execute_script(text, *args)
+
+    def ticks(self):
+        return self.script("return typeof Module != 'undefined' && Module.calledRun && "
+                           "Module._orvalis_ticks ? Module._orvalis_ticks() : 0")
+
+    def measure(self, seconds, mission=None):
+        self.driver.get(self.base + "index.html" + ("?mission=%d" % mission if mission else ""))
+        end = time.time() + 60
+        while self.ticks() < 10 and time.time() < end:
+            time.sleep(0.05)
+        time.sleep(SETTLE)
+        self.script("Module.orvalisFrameCosts && Module.orvalisFrameCosts.reset()")
+        ticks = self.ticks()
+        copied = self.script("return Module.orvalisCopiedBytes()")
+        got = shares({"renderer": lambda: self.processes("renderer"),
+                      "gpu": lambda: self.processes("gpu-process")}, seconds)
+        ticked = self.ticks() - ticks
+        got["ticks/s"] = ticked / seconds
+        got["copied/tick"] = (self.script("return Module.orvalisCopiedBytes()") - copied) / \
+            max(ticked, 1)
+        costs = self.script("return Module.orvalisFrameCosts ? "
+                            "Module.orvalisFrameCosts.summary() : null")
+        if costs:
+            got["frame median ms"], got["frame p99 ms"] = costs
+        got["presenter"] = self.script("return Module.orvalisPresenter || '2d'")
+        self.driver.get("about:blank")
+        return got
+
+    def replay(self, name):
+        self.driver.get(self.base + "index.html?play=demos/%s.txt" % name)
+        end = time.time() + 300
+        while time.time() < end:
+            ms = self.script("return Module.orvalisReplayMs || 0")
+            if ms:
+                self.driver.get("about:blank")
+                return ms
+            time.sleep(0.2)
+        raise RuntimeError("the replay did not end")
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("site")
+    parser.add_argument("source")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=8.0)
+    a = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="orvalis-screen-cost-")
+    Handler.demos = os.path.join(os.path.abspath(a.source), "tests", "regression", "demos")
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=os.path.abspath(a.site)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    desktop = browsers = None
+    figures = {}
+
+    def add(key, value):
+        figures.setdefault(key, []).append(value)
+
+    try:
+        desktop = Desktop(os.path.abspath(a.exe), folder)
+        browsers = {"webgl": Browser(base, folder, True), "2d": Browser(base, folder, False)}
+        demo = os.path.join(Handler.demos, "full_game.txt")
+        for r in range(a.rounds):
+            print("round %d of %d" % (r + 1, a.rounds), file=sys.stderr)
+            for screen, mission in (("title", None), ("battle", 11)):
+                got = desktop.measure(a.seconds, mission)
+                add(("desktop", screen, "game"), got["game"])
+                add(("desktop", screen, "x"), got["x"])
+                for kind, browser in browsers.items():
+                    got = browser.measure(a.seconds, mission)
+                    for key, value in got.items():
+                        add((kind, screen, key), value)
+            got = desktop.measure(a.seconds, None, maximised=True)
+            add(("desktop", "maximised", "game"), got["game"])
+            add(("desktop", "maximised", "x"), got["x"])
+            add(("desktop", "replay", "ms"), desktop.timedemo(demo))
+            for kind, browser in browsers.items():
+                add((kind, "replay", "ms"), browser.replay("full_game"))
+    finally:
+        for b in (browsers or {}).values():
+            b.close()
+        if desktop:
+            desktop.close()
+        server.shutdown()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def m(*key):
+        return median(figures.get(key, []))
+
+    print("\nShowing the game, medians of %d rounds of %.0f s, %% of one core:" %
+          (a.rounds, a.seconds))
+    desk = {}
+    for screen in ("title", "battle", "maximised"):
+        game, x = m("desktop", screen, "game"), m("desktop", screen, "x")
+        desk[screen] = game + x
+        goal = 8.0 if screen == "maximised" else 5.0
+        print("  desktop window, %-9s  game %5.1f + X server %4.1f = %5.1f   goal < %.0f: %s" %
+              (screen, game, x, game + x, goal, "met" if game + x < goal else "NOT met"))
+    for kind, name in (("webgl", "WebGL (SwiftShader)"), ("2d", "2D canvas (no GPU)")):
+        presenter = figures.get((kind, "title", "presenter"), ["?"])[0]
+        print("  browser page, %s; the page drew with: %s" % (name, presenter))
+        for screen in ("title", "battle"):
+            renderer, gpu = m(kind, screen, "renderer"), m(kind, screen, "gpu")
+            ratio = (renderer + gpu) / desk[screen] if desk[screen] else float("nan")
+            print("    %-6s  renderer %5.1f + GPU %5.1f = %5.1f   browser / desktop = %.2fx"
+                  "   goal <= 2: %s" % (screen, renderer, gpu, renderer + gpu, ratio,
+                                        "met" if ratio <= 2 else "NOT met"))
+            print("            page's time per frame: median %.2f ms, 99th percentile %.2f ms, "
+                  "%.1f ticks/s" % (m(kind, screen, "frame median ms"),
+                                    m(kind, screen, "frame p99 ms"), m(kind, screen, "ticks/s")))
+            print("            copied per tick on the way to the screen: %.2f pictures" %
+                  (m(kind, screen, "copied/tick") / PICTURE_BYTES))
+    timedemo = m("desktop", "replay", "ms")
+    print("  full-game replay: desktop --timedemo %.0f ms" % timedemo)
+    for kind, name in (("webgl", "WebGL"), ("2d", "2D canvas")):
+        ms = m(kind, "replay", "ms")
+        print("    Chromium (%s) %.0f ms   browser / desktop = %.2fx   goal <= 2: %s" %
+              (name, ms, ms / timedemo, "met" if ms / timedemo <= 2 else "NOT met"))
+
+
+if __name__ == "__main__":
+    main()
