@@ -9,10 +9,11 @@ by side in one run, interleaved, medians over the rounds.
     and once without (the 2D canvas the page falls back to)
   - a full-game replay: the desktop's --timedemo against the page's ?play=
 
-Usage: screen_cost.py DESKTOP_EXE SITE SOURCE [--rounds N] [--seconds S]
+Usage: screen_cost.py DESKTOP_EXE SITE SOURCE [--rounds N] [--seconds S] [--before EXE SITE]
   DESKTOP_EXE  the desktop build's executable
   SITE         the folder make web writes
   SOURCE       the source tree (the full-game demo)
+  --before     an earlier build's executable and site, measured in turns with this one
 
 CPU shares are percent of one core, from the kernel's accounting of each process (utime +
 stime) over the measured seconds. The machine may be busy with other work: the figures of one
@@ -108,14 +109,16 @@ class Desktop:
         game = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
-            window = self.window(game.pid)
-            if maximised:
-                run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"],
-                    env=self.env)
+            self.window(game.pid)
             time.sleep(SETTLE)
             if maximised:
+                # The main window, once the splash has gone.
+                window = self.window(game.pid)
+                run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"],
+                    env=self.env)
+                time.sleep(1.0)
                 geometry = run(["xdotool", "getwindowgeometry", window], env=self.env).stdout
-                if "1280x" not in geometry:
+                if "Geometry: 1280x" not in geometry:
                     print("warning: the window did not maximise: " + geometry.strip(),
                           file=sys.stderr)
             got = shares({"game": lambda: [game.pid], "x": lambda: [self.xvfb.pid]}, seconds)
@@ -154,11 +157,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Headless Chromium showing the page; webgl picks SwiftShader's WebGL or none at all."""
 
-    def __init__(self, base, folder, webgl):
+    def __init__(self, folder, webgl, query=""):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
-        self.base = base
+        self.query = query
         self.profile = tempfile.mkdtemp(prefix="profile-", dir=folder)
         options = Options()
         flags = ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
@@ -186,7 +189,8 @@ class Browser:
                 continue
             try:
                 with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    args = f.read().split(b"\0")
+                    # Chromium rewrites its command line: the arguments may be one string.
+                    args = f.read().replace(b"\0", b" ").split()
             except OSError:
                 continue
             if (b"--user-data-dir=" + self.profile.encode()) in args and \
@@ -201,8 +205,9 @@ class Browser:
         return self.script("return typeof Module != 'undefined' && Module.calledRun && "
                            "Module._orvalis_ticks ? Module._orvalis_ticks() : 0")
 
-    def measure(self, seconds, mission=None):
-        self.driver.get(self.base + "index.html" + ("?mission=%d" % mission if mission else ""))
+    def measure(self, base, seconds, mission=None):
+        query = "&".join(q for q in (self.query, "mission=%d" % mission if mission else "") if q)
+        self.driver.get(base + "index.html" + ("?" + query if query else ""))
         end = time.time() + 60
         while self.ticks() < 10 and time.time() < end:
             time.sleep(0.05)
@@ -224,8 +229,8 @@ class Browser:
         self.driver.get("about:blank")
         return got
 
-    def replay(self, name):
-        self.driver.get(self.base + "index.html?play=demos/%s.txt" % name)
+    def replay(self, base, name):
+        self.driver.get(base + "index.html?play=demos/%s.txt" % name)
         end = time.time() + 300
         while time.time() < end:
             ms = self.script("return Module.orvalisReplayMs || 0")
@@ -240,59 +245,56 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("exe")
-    parser.add_argument("site")
-    parser.add_argument("source")
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--seconds", type=float, default=8.0)
-    a = parser.parse_args()
-    folder = tempfile.mkdtemp(prefix="orvalis-screen-cost-")
-    Handler.demos = os.path.join(os.path.abspath(a.source), "tests", "regression", "demos")
+def serve(site):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(Handler, directory=os.path.abspath(a.site)))
+        ("127.0.0.1", 0), functools.partial(Handler, directory=os.path.abspath(site)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
-    desktop = browsers = None
-    figures = {}
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
-    def add(key, value):
-        figures.setdefault(key, []).append(value)
 
+def measure(builds, rounds, seconds, demo, folder):
+    """Each build's figures, measured in turns: figures[label][key] = [value per round]."""
+    figures = {label: {} for label in builds}
+    display = Desktop(None, folder)
+    servers = {label: serve(site) for label, (_, site) in builds.items()}
+    browsers = {}
     try:
-        desktop = Desktop(os.path.abspath(a.exe), folder)
-        browsers = {"webgl": Browser(base, folder, True), "2d": Browser(base, folder, False)}
-        demo = os.path.join(Handler.demos, "full_game.txt")
-        for r in range(a.rounds):
-            print("round %d of %d" % (r + 1, a.rounds), file=sys.stderr)
-            for screen, mission in (("title", None), ("battle", 11)):
-                got = desktop.measure(a.seconds, mission)
-                add(("desktop", screen, "game"), got["game"])
-                add(("desktop", screen, "x"), got["x"])
-                for kind, browser in browsers.items():
-                    got = browser.measure(a.seconds, mission)
-                    for key, value in got.items():
-                        add((kind, screen, key), value)
-            got = desktop.measure(a.seconds, None, maximised=True)
-            add(("desktop", "maximised", "game"), got["game"])
-            add(("desktop", "maximised", "x"), got["x"])
-            add(("desktop", "replay", "ms"), desktop.timedemo(demo))
-            for kind, browser in browsers.items():
-                add((kind, "replay", "ms"), browser.replay("full_game"))
+        # SwiftShader's GL in the GPU process, with the page's WebGL and with its 2D canvas; and
+        # no GPU at all (software compositing), where the page has only its 2D canvas.
+        browsers = {"webgl": Browser(folder, True), "webgl-2d": Browser(folder, True, "present=2d"),
+                    "2d": Browser(folder, False)}
+        for r in range(rounds):
+            print("round %d of %d" % (r + 1, rounds), file=sys.stderr)
+            for label, (exe, _) in builds.items():
+                add = lambda key, value: figures[label].setdefault(key, []).append(value)
+                base = servers[label][1]
+                display.exe = exe
+                for screen, mission in (("title", None), ("battle", 11)):
+                    got = display.measure(seconds, mission)
+                    add(("desktop", screen, "game"), got["game"])
+                    add(("desktop", screen, "x"), got["x"])
+                    for kind, browser in browsers.items():
+                        for key, value in browser.measure(base, seconds, mission).items():
+                            add((kind, screen, key), value)
+                got = display.measure(seconds, None, maximised=True)
+                add(("desktop", "maximised", "game"), got["game"])
+                add(("desktop", "maximised", "x"), got["x"])
+                add(("desktop", "replay", "ms"), display.timedemo(demo))
+                for kind in ("webgl", "2d"):
+                    add((kind, "replay", "ms"), browsers[kind].replay(base, "full_game"))
     finally:
-        for b in (browsers or {}).values():
+        for b in browsers.values():
             b.close()
-        if desktop:
-            desktop.close()
-        server.shutdown()
-        shutil.rmtree(folder, ignore_errors=True)
+        display.close()
+        for server, _ in servers.values():
+            server.shutdown()
+    return figures
 
+
+def report(figures):
     def m(*key):
         return median(figures.get(key, []))
 
-    print("\nShowing the game, medians of %d rounds of %.0f s, %% of one core:" %
-          (a.rounds, a.seconds))
     desk = {}
     for screen in ("title", "battle", "maximised"):
         game, x = m("desktop", screen, "game"), m("desktop", screen, "x")
@@ -300,7 +302,9 @@ def main():
         goal = 8.0 if screen == "maximised" else 5.0
         print("  desktop window, %-9s  game %5.1f + X server %4.1f = %5.1f   goal < %.0f: %s" %
               (screen, game, x, game + x, goal, "met" if game + x < goal else "NOT met"))
-    for kind, name in (("webgl", "WebGL (SwiftShader)"), ("2d", "2D canvas (no GPU)")):
+    for kind, name in (("webgl", "Chromium with SwiftShader's GL"),
+                       ("webgl-2d", "Chromium with SwiftShader's GL, the page asked for 2D"),
+                       ("2d", "Chromium without GPU (--disable-gpu)")):
         presenter = figures.get((kind, "title", "presenter"), ["?"])[0]
         print("  browser page, %s; the page drew with: %s" % (name, presenter))
         for screen in ("title", "battle"):
@@ -316,10 +320,37 @@ def main():
                   (m(kind, screen, "copied/tick") / PICTURE_BYTES))
     timedemo = m("desktop", "replay", "ms")
     print("  full-game replay: desktop --timedemo %.0f ms" % timedemo)
-    for kind, name in (("webgl", "WebGL"), ("2d", "2D canvas")):
+    for kind, name in (("webgl", "with SwiftShader's GL"), ("2d", "without GPU")):
         ms = m(kind, "replay", "ms")
-        print("    Chromium (%s) %.0f ms   browser / desktop = %.2fx   goal <= 2: %s" %
+        print("    Chromium %s %.0f ms   browser / desktop = %.2fx   goal <= 2: %s" %
               (name, ms, ms / timedemo, "met" if ms / timedemo <= 2 else "NOT met"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("site")
+    parser.add_argument("source")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=8.0)
+    parser.add_argument("--before", nargs=2, metavar=("EXE", "SITE"),
+                        help="an earlier build, measured in the same rounds")
+    a = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="orvalis-screen-cost-")
+    Handler.demos = os.path.join(os.path.abspath(a.source), "tests", "regression", "demos")
+    builds = {}
+    if a.before:
+        builds["before"] = (os.path.abspath(a.before[0]), a.before[1])
+    builds["this build"] = (os.path.abspath(a.exe), a.site)
+    try:
+        figures = measure(builds, a.rounds, a.seconds,
+                          os.path.join(Handler.demos, "full_game.txt"), folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    for label, f in figures.items():
+        print("\nShowing the game (%s), medians of %d rounds of %.0f s, %% of one core:" %
+              (label, a.rounds, a.seconds))
+        report(f)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,12 @@ struct Resources {
     plat::Surface StarTile;
     plat::Surface SceneBitmap;
     plat::Surface Window{ClientWidth, ClientHeight};  // the main window's client picture
+    // The title's ranking as last drawn, laid over each title frame, and what it was drawn from.
+    plat::Overlay Ranking;
+    std::array<RankEntry, 5> RankingTable{};
+    std::vector<std::string> RankingNames;
+    std::vector<std::string> RankingTitles;
+    plat::FontSpec RankingFont;
 
     plat::ImageList ImageList1{16, 16};
     plat::ImageList ImageList2{16, 16};
@@ -120,6 +126,10 @@ class Game : public SimState {
     // starting from rank 0 so a row that meets none shows the lowest rank.
     uint8_t RankForRow(uint8_t stage, uint8_t point);
     void TitleFrame();
+    // The ranking block of the title (heading, five rows with their insignia) on a surface or an
+    // overlay, in the field's font.
+    template <typename Target>
+    void DrawRanking(Target& target);
     // Left/right move MenuChoice between its two items (title menu, continue screen).
     void MenuCursorStep(bool keysLive);
     // Start on the title menu; mission is 1 there, other values serve practice and tests.
@@ -238,6 +248,9 @@ class Game : public SimState {
     void DrawRadar();
     void DrawRankBadge();
     void DrawSidePanel();
+    // The four panels over the window picture (Panel1..Panel4 at PanelPlaces): each shown one a
+    // navy box with its caption clipped to it. Every picture the window shows has them.
+    void DrawPanels();
     // Millisecond clock of the execution-speed meter; nullptr means the platform's tick count.
     // Tests put their own clock here.
     uint32_t (*TickSource)() = nullptr;
@@ -308,6 +321,10 @@ class Game : public SimState {
     WindowView view;
     int SplashPosition = 0;
 };
+
+// Where the panels sit on the window picture: the message line, points, missiles and the frame
+// counter.
+extern const std::array<plat::TRect, 4> PanelPlaces;
 
 // Rank insignia per RankIndex: ImageList2 images at three places 10 pixels apart (0 = none).
 extern const std::array<std::array<int, 3>, 6> RankInsignia;

@@ -86,6 +86,38 @@ void ExecutionSpeedMeter(Game& g) {
 
 }  // namespace
 
+const std::array<plat::TRect, 4> PanelPlaces = {{
+    {473, 246, 616, 264},
+    {535, 152, 555, 166},
+    {535, 172, 555, 186},
+    {572, 129, 617, 146},
+}};
+
+void Game::DrawPanels() {
+    plat::Surface& window = res.Window;
+    const plat::BrushStyle brush = window.Brush;
+    const TColor brushColor = window.BrushColor;
+    const plat::FontSpec font = window.Font;
+    window.Brush = plat::BrushStyle::Solid;
+    window.BrushColor = plat::clNavy;
+    window.Font = plat::FontSpec{};
+    window.Font.Height = 12;
+    for (size_t i = 0; i < PanelPlaces.size(); ++i) {
+        const PanelView& panel = view.Panels[i];
+        if (!panel.Visible) {
+            continue;
+        }
+        const plat::TRect& r = PanelPlaces[i];
+        window.Font.Color = panel.FontColor;
+        const int x = i == 0 ? r.Left : r.Left + (r.Width() - window.TextWidth(panel.Caption)) / 2;
+        const int y = r.Top + (r.Height() - window.TextHeight(panel.Caption)) / 2;
+        window.TextRect(r, x, y, panel.Caption);
+    }
+    window.Brush = brush;
+    window.BrushColor = brushColor;
+    window.Font = font;
+}
+
 void Game::FillRankTitles() {
     const auto& titles = settings.JapaneseRankTitles == 1 ? kTitlesJapanese : kTitlesEnglish;
     RankTitles.assign(titles.begin(), titles.end());

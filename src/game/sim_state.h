@@ -34,6 +34,7 @@ struct TimerState {
 struct RankEntry {
     uint8_t Point = 0;
     uint8_t Stage = 0;
+    bool operator==(const RankEntry&) const = default;
 };
 
 struct SimState {

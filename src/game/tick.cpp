@@ -8,6 +8,7 @@ using plat::Key;
 void Game::Timer1Timer(plat::KeySource& keys) {
     SampleKeys(keys);
     RunStateFrame();
+    DrawPanels();
     out.Present(false);
 }
 

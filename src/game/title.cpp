@@ -13,12 +13,14 @@ namespace {
 
 constexpr plat::TColor kShadowRed = 0x0000A8;
 
-void SetTitleFont(plat::Surface& field, int size) {
+template <typename Target>
+void SetTitleFont(Target& field, int size) {
     field.Font.Size = size;
     field.Font.Height = 0;
 }
 
-void TextDecimal(plat::Surface& field, int x, int y, int value) {
+template <typename Target>
+void TextDecimal(Target& field, int x, int y, int value) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     field.TextOut(x, y, std::string_view(digits, static_cast<size_t>(end - digits)));
@@ -79,37 +81,30 @@ void Game::TitleFrame() {
         res.ImageList3.Draw(field, 280, 0, 0);
     }
 
-    // 8
-    SetTitleFont(field, 16);
-    field.TextOut(110, 245, "Ranking");
-    SetTitleFont(field, 10);
-    field.TextOut(45, 270, "Name");
-    field.TextOut(110, 270, "Point");
-    field.TextOut(160, 270, "Mission");
-    for (int i = 0; i < 5; ++i) {
-        const int y = 290 + 30 * i;
-        const RankEntry& entry = RankTable[i];
-        SetTitleFont(field, 10);
-        std::string label = std::to_string(i + 1) + ": ";
-        if (static_cast<size_t>(i) < RankNames.size()) {
-            label += RankNames[i];
+    // 8: the ranking changes only when a game enters it, the options reset it or its language
+    // changes: it is drawn once and laid over the following frames.
+    plat::FontSpec font = field.Font;
+    font.Size = 0;
+    if (field.Brush != plat::BrushStyle::Clear) {
+        DrawRanking(field);
+    } else {
+        if (res.RankingTable != RankTable || res.RankingNames != RankNames ||
+            res.RankingTitles != RankTitles || res.RankingFont != font) {
+            res.RankingTable = RankTable;
+            res.RankingNames = RankNames;
+            res.RankingTitles = RankTitles;
+            res.RankingFont = font;
+            res.Ranking.Reset(field.Width(), field.Height());
+            res.Ranking.Font = field.Font;
+            DrawRanking(res.Ranking);
         }
-        field.TextOut(30, y, label);
-        TextDecimal(field, 120, y, entry.Point);
-        TextDecimal(field, 180, y, entry.Stage);
-
-        const uint8_t rank = RankForRow(entry.Stage, entry.Point);
-        SetTitleFont(field, 7);
-        if (rank < RankTitles.size()) {
-            field.TextOut(220, y + 10, RankTitles[rank]);
-        }
-        for (int k = 0; k < 3; ++k) {
-            const int image = RankInsignia[rank][k];
-            if (image != 0) {
-                res.ImageList2.Draw(field, 220 + 10 * k, y, image);
-            }
+        if (res.Ranking.Exact()) {
+            res.Ranking.DrawOn(field);
+        } else {
+            DrawRanking(field);
         }
     }
+    SetTitleFont(field, 7);  // as the ranking leaves it
 
     // 9
     if (s.IntroCountdown == 50) {
@@ -154,6 +149,40 @@ void Game::TitleFrame() {
     }
     // 17
     CopyToWindow();
+}
+
+template <typename Target>
+void Game::DrawRanking(Target& target) {
+    SetTitleFont(target, 16);
+    target.TextOut(110, 245, "Ranking");
+    SetTitleFont(target, 10);
+    target.TextOut(45, 270, "Name");
+    target.TextOut(110, 270, "Point");
+    target.TextOut(160, 270, "Mission");
+    for (int i = 0; i < 5; ++i) {
+        const int y = 290 + 30 * i;
+        const RankEntry& entry = RankTable[i];
+        SetTitleFont(target, 10);
+        std::string label = std::to_string(i + 1) + ": ";
+        if (static_cast<size_t>(i) < RankNames.size()) {
+            label += RankNames[i];
+        }
+        target.TextOut(30, y, label);
+        TextDecimal(target, 120, y, entry.Point);
+        TextDecimal(target, 180, y, entry.Stage);
+
+        const uint8_t rank = RankForRow(entry.Stage, entry.Point);
+        SetTitleFont(target, 7);
+        if (rank < RankTitles.size()) {
+            target.TextOut(220, y + 10, RankTitles[rank]);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int image = RankInsignia[rank][k];
+            if (image != 0) {
+                res.ImageList2.Draw(target, 220 + 10 * k, y, image);
+            }
+        }
+    }
 }
 
 void Game::MenuCursorStep(bool keysLive) {

@@ -61,6 +61,23 @@ void ImageList::Draw(Surface& target, int x, int y, int index) const {
     }
 }
 
+void ImageList::Draw(Overlay& target, int x, int y, int index) const {
+    if (index < 0 || index >= count_) {
+        return;
+    }
+    const uint32_t* image = pixels_.data() + static_cast<size_t>(index) * width_ * height_;
+    for (int iy = 0; iy < height_; ++iy) {
+        for (int ix = 0; ix < width_; ++ix) {
+            const uint32_t p = image[static_cast<size_t>(iy) * width_ + ix];
+            if (p != 0u) {
+                target.Opaque(
+                    x + ix, y + iy,
+                    style_ == DrawingStyle::Dimmed ? (kOpaque | ((p >> 1) & 0x7F7F7Fu)) : p);
+            }
+        }
+    }
+}
+
 bool ImageList::IsTransparent(int index, int x, int y) const {
     if (index < 0 || index >= count_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return true;

@@ -32,6 +32,7 @@ class ImageList {
 
     // Draws image index with its top-left at (x, y), clipped; an index out of range draws nothing.
     void Draw(Surface& target, int x, int y, int index) const;
+    void Draw(Overlay& target, int x, int y, int index) const;
 
     // For tests and tools: the stored colour and transparency of one pixel.
     bool IsTransparent(int index, int x, int y) const;

@@ -15,6 +15,15 @@ namespace {
 
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
+// Ink over a pixel at coverage c (1..254), each channel rounded to nearest.
+uint32_t BlendInk(uint32_t ink, uint32_t c, uint32_t p) {
+    const uint32_t keep = 255 - c;
+    const uint32_t r = (((ink >> 16) & 0xFF) * c + ((p >> 16) & 0xFF) * keep + 127) / 255;
+    const uint32_t g = (((ink >> 8) & 0xFF) * c + ((p >> 8) & 0xFF) * keep + 127) / 255;
+    const uint32_t b = ((ink & 0xFF) * c + (p & 0xFF) * keep + 127) / 255;
+    return kBlackPixel | (r << 16) | (g << 8) | b;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text: each (font, text) is rasterised once; the coverage mask is cached and blended in
 // software, so a steady frame that redraws the same labels never rasterises again.
@@ -488,19 +497,36 @@ void Surface::TextOut(int x, int y, std::string_view utf8) {
     if (Brush != BrushStyle::Clear) {
         FillRect({x, y, x + run->advance, y + run->lineHeight});
     }
-    if (run->mask.empty()) {
+    BlendText(*run, x, y, {0, 0, width_, height_});
+}
+
+void Surface::TextRect(const TRect& r, int x, int y, std::string_view utf8) {
+    if (!drawing_) {
+        return;
+    }
+    if (Brush != BrushStyle::Clear) {
+        FillRect(r);
+    }
+    const TextRun* run = Texts().Get(Font, utf8);
+    if (run == nullptr) {
+        return;
+    }
+    BlendText(*run, x, y,
+              {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width_),
+               std::min(r.Bottom, height_)});
+}
+
+void Surface::BlendText(const TextMask& run, int x, int y, const TRect& clip) {
+    if (run.mask.empty()) {
         return;
     }
     const uint32_t ink = ToPixel(Font.Color);
-    const uint32_t inkR = (ink >> 16) & 0xFF;
-    const uint32_t inkG = (ink >> 8) & 0xFF;
-    const uint32_t inkB = ink & 0xFF;
-    const int left = x + run->maskX;
-    const int top = y + run->maskY;
-    const int fromX = std::max(0, -left);
-    const int toX = std::min(run->maskW, width_ - left);
-    for (int my = std::max(0, -top); my < std::min(run->maskH, height_ - top); ++my) {
-        const uint8_t* cover = run->mask.data() + static_cast<size_t>(my) * run->maskW;
+    const int left = x + run.maskX;
+    const int top = y + run.maskY;
+    const int fromX = std::max(0, clip.Left - left);
+    const int toX = std::min(run.maskW, clip.Right - left);
+    for (int my = std::max(0, clip.Top - top); my < std::min(run.maskH, clip.Bottom - top); ++my) {
+        const uint8_t* cover = run.mask.data() + static_cast<size_t>(my) * run.maskW;
         uint32_t* out = Scanline(top + my);
         for (int mx = fromX; mx < toX; ++mx) {
             const uint32_t c = cover[mx];
@@ -511,12 +537,76 @@ void Surface::TextOut(int x, int y, std::string_view utf8) {
                 out[left + mx] = ink;
                 continue;
             }
-            const uint32_t p = out[left + mx];
-            const uint32_t keep = 255 - c;
-            const uint32_t r = (inkR * c + ((p >> 16) & 0xFF) * keep + 127) / 255;
-            const uint32_t g = (inkG * c + ((p >> 8) & 0xFF) * keep + 127) / 255;
-            const uint32_t b = (inkB * c + (p & 0xFF) * keep + 127) / 255;
-            out[left + mx] = kBlackPixel | (r << 16) | (g << 8) | b;
+            out[left + mx] = BlendInk(ink, c, out[left + mx]);
+        }
+    }
+}
+
+void Overlay::Reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    cover_.assign(static_cast<size_t>(width_) * height_, 0);
+    ink_.assign(static_cast<size_t>(width_) * height_, 0);
+    rowFrom_.assign(static_cast<size_t>(height_), width_);
+    rowTo_.assign(static_cast<size_t>(height_), 0);
+    exact_ = true;
+}
+
+void Overlay::TextOut(int x, int y, std::string_view utf8) {
+    const TextRun* run = Texts().Get(Font, utf8);
+    if (run == nullptr || run->mask.empty()) {
+        return;
+    }
+    const uint32_t ink = ToPixel(Font.Color);
+    const int left = x + run->maskX;
+    const int top = y + run->maskY;
+    for (int my = std::max(0, -top); my < std::min(run->maskH, height_ - top); ++my) {
+        const uint8_t* cover = run->mask.data() + static_cast<size_t>(my) * run->maskW;
+        for (int mx = std::max(0, -left); mx < std::min(run->maskW, width_ - left); ++mx) {
+            const uint8_t c = cover[mx];
+            if (c == 0) {
+                continue;
+            }
+            const size_t at = static_cast<size_t>(top + my) * width_ + left + mx;
+            if (c == 255 || cover_[at] == 0) {
+                cover_[at] = c;
+                ink_[at] = ink;
+            } else if (cover_[at] == 255) {
+                ink_[at] = BlendInk(ink, c, ink_[at]);  // over an opaque pixel: known already
+            } else {
+                exact_ = false;
+            }
+            rowFrom_[top + my] = std::min(rowFrom_[top + my], left + mx);
+            rowTo_[top + my] = std::max(rowTo_[top + my], left + mx + 1);
+        }
+    }
+}
+
+void Overlay::Opaque(int x, int y, uint32_t pixel) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    cover_[at] = 255;
+    ink_[at] = pixel;
+    rowFrom_[y] = std::min(rowFrom_[y], x);
+    rowTo_[y] = std::max(rowTo_[y], x + 1);
+}
+
+void Overlay::DrawOn(Surface& target) const {
+    if (!target.Drawing()) {
+        return;
+    }
+    for (int y = 0; y < std::min(height_, target.Height()); ++y) {
+        uint32_t* out = target.Scanline(y);
+        const size_t row = static_cast<size_t>(y) * width_;
+        for (int x = rowFrom_[y]; x < std::min(rowTo_[y], target.Width()); ++x) {
+            const uint32_t c = cover_[row + x];
+            if (c == 255) {
+                out[x] = ink_[row + x];
+            } else if (c != 0) {
+                out[x] = BlendInk(ink_[row + x], c, out[x]);
+            }
         }
     }
 }

@@ -35,6 +35,8 @@ struct TPoint {
     int32_t Y = 0;
 };
 
+struct TextMask;  // text_raster.h
+
 enum class BrushStyle : uint8_t { Solid, Clear };
 enum class CopyMode : uint8_t { SrcCopy, SrcPaint };
 
@@ -104,6 +106,8 @@ class Surface {
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void TextOut(int x, int y, std::string_view utf8);
+    // TextOut clipped to r; a solid brush paints the whole of r first (a caption in its box).
+    void TextRect(const TRect& r, int x, int y, std::string_view utf8);
     int TextWidth(std::string_view utf8) const;
     int TextHeight(std::string_view utf8) const;
 
@@ -115,12 +119,44 @@ class Surface {
     void StretchDraw(const TRect& dst, const Surface& src);
 
   private:
+    friend class Overlay;
+    void BlendText(const TextMask& run, int x, int y, const TRect& clip);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
     TPoint penPos_;
     bool drawing_ = true;
     bool meterCopiesIn_ = false;
+};
+
+// Drawing that stays the same from frame to frame, recorded once and laid over a picture as
+// often as needed: texts as their coverage and ink, images as opaque pixels. Laid over a surface
+// it gives exactly what drawing the same things there in the same order gives, unless two
+// recorded texts partly cover the same pixel (the result would then depend on the picture
+// beneath): Exact() tells.
+class Overlay {
+  public:
+    FontSpec Font;
+
+    // Empty, of this size; the memory is kept for the next recording.
+    void Reset(int width, int height);
+    // Surface::TextOut with a clear brush.
+    void TextOut(int x, int y, std::string_view utf8);
+    // One opaque pixel over whatever was recorded there.
+    void Opaque(int x, int y, uint32_t pixel);
+    bool Exact() const { return exact_; }
+    // Over target's top-left corner, clipped.
+    void DrawOn(Surface& target) const;
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> cover_;  // 0: nothing recorded, 255: opaque
+    std::vector<uint32_t> ink_;
+    std::vector<int> rowFrom_;  // per row, the recorded columns [from, to)
+    std::vector<int> rowTo_;
+    bool exact_ = true;
 };
 
 }  // namespace plat

@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -35,10 +36,6 @@
 namespace orvui {
 
 namespace {
-
-QColor ToQColor(plat::TColor c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // The client area of the normal window (an outer size of 640 x 480 with the frame), and the
 // display mode of the maximised one.
@@ -91,7 +88,6 @@ TForm1::TForm1(Options options, const std::string& exePath)
     setFont(UiFont(12));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    BuildPanels();
     BuildMenu();
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(game_.Timer1.Period());
@@ -120,29 +116,6 @@ TForm1::TForm1(Options options, const std::string& exePath)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::BuildPanels() {
-    // The panels are painted into the picture, so they scale with it.
-    panelHost_ = new QWidget(this);
-    panelHost_->setGeometry(0, 0, ClientWidth, ClientHeight);
-    panelHost_->hide();
-    picture_ = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
-    struct Place {
-        int x, y, w, h;
-    };
-    const Place places[4] = {
-        {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
-    for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(panelHost_);
-        label->setGeometry(places[i].x, places[i].y, places[i].w, places[i].h);
-        label->setAutoFillBackground(true);
-        label->setFont(UiFont(12));
-        label->setAlignment(i == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        PanelLabels[i] = label;
-    }
-    Present(false);
-}
 
 void TForm1::BuildMenu() {
     PopupMenu1 = new QMenu(this);
@@ -305,23 +278,10 @@ void TForm1::Terminate() {
 }
 
 QImage TForm1::ClientPicture() {
-    ComposePicture();
-    return picture_.copy();
-}
-
-void TForm1::ComposePicture() {
     const plat::Surface& w = game_.res.Window;
-    for (int y = 0; y < ClientHeight; ++y) {
-        std::memcpy(picture_.scanLine(y), w.Scanline(y), ClientWidth * sizeof(uint32_t));
-    }
-    plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
-    QPainter p(&picture_);
-    for (QLabel* label : PanelLabels) {
-        if (label && label->isVisibleTo(panelHost_)) {
-            label->render(&p, label->pos(), QRegion(), QWidget::DrawWindowBackground);
-            plat::MeterPresentCopy(static_cast<uint64_t>(label->width()) * label->height() * 4);
-        }
-    }
+    return QImage(reinterpret_cast<const uchar*>(w.Bits()), w.Width(), w.Height(),
+                  QImage::Format_RGB32)
+        .copy();
 }
 
 plat::Placement TForm1::PicturePlacement() const {
@@ -347,15 +307,9 @@ bool TForm1::WriteScreenshot() {
     if (options_.screenshotPath.empty()) {
         return true;
     }
-    const QImage picture = ClientPicture();
-    plat::Surface surface(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
-        std::copy(line, line + picture.width(), surface.Scanline(y));
-    }
     std::string error;
     // Written whole or not at all: a full disk leaves no truncated picture behind.
-    if (!plat::SavePngFile(options_.screenshotPath, surface, &error)) {
+    if (!plat::SavePngFile(options_.screenshotPath, game_.res.Window, &error)) {
         Warn(error);
         return false;
     }
@@ -365,26 +319,6 @@ bool TForm1::WriteScreenshot() {
 // ---- Host
 
 void TForm1::Present(bool immediate) {
-    for (int i = 0; i < 4; ++i) {
-        const orv::PanelView& view = game_.view.Panels[i];
-        QLabel* label = PanelLabels[i];
-        if (!label) {
-            continue;
-        }
-        const QString caption = QString::fromStdString(view.Caption);
-        if (label->text() != caption) {
-            label->setText(caption);
-        }
-        QPalette pal = label->palette();
-        const QColor fg = ToQColor(view.FontColor);
-        if (pal.color(QPalette::WindowText) != fg ||
-            pal.color(QPalette::Window) != QColor(0, 0, 128)) {
-            pal.setColor(QPalette::Window, QColor(0, 0, 128));
-            pal.setColor(QPalette::WindowText, fg);
-            label->setPalette(pal);
-        }
-        label->setVisible(view.Visible);
-    }
     const Qt::CursorShape shape = game_.view.CursorHidden ? Qt::BlankCursor : Qt::ArrowCursor;
     if (cursor().shape() != shape) {
         setCursor(shape);
@@ -521,21 +455,11 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
 // ---- Events
 
 void TForm1::paintEvent(QPaintEvent*) {
-    ComposePicture();
-    // Scaled here, by nearest neighbour, to the device pixels it covers, so the painter only
-    // copies: crisp at any size and on any screen scale.
+    // The game's picture, panels included, goes to the window in one pass, scaled by nearest
+    // neighbour to the device pixels it covers: crisp at any size and on any screen scale.
+    const plat::Surface& w = game_.res.Window;
+    const plat::PixelView picture = plat::ViewOf(w);
     const plat::Placement placed = PicturePlacement();
-    const QSize device(placed.Width, placed.Height);
-    if (presented_.size() != device) {
-        presented_ = QImage(device, QImage::Format_RGB32);
-    }
-    presented_.setDevicePixelRatio(devicePixelRatioF());
-    plat::PresentScaled(
-        plat::PixelView{reinterpret_cast<const uint32_t*>(picture_.constBits()), ClientWidth,
-                        ClientHeight, static_cast<int32_t>(picture_.bytesPerLine() / 4)},
-        plat::Placement{0, 0, placed.Width, placed.Height},
-        plat::PixelBuffer{reinterpret_cast<uint32_t*>(presented_.bits()), device.width(),
-                          device.height(), static_cast<int32_t>(presented_.bytesPerLine() / 4)});
     QPainter p(this);
     const QRectF shown = PictureRect();
     // The black around the picture; a tick repaints only the picture (see Present).
@@ -546,8 +470,50 @@ void TForm1::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(all.left(), shown.top(), shown.left(), shown.height()), Qt::black);
     p.fillRect(QRectF(shown.right(), shown.top(), all.right() - shown.right(), shown.height()),
                Qt::black);
+    // On the screen the painter draws into the window's backing store, an image in device
+    // pixels: the picture is scaled straight into it.
+    QPaintDevice* device = p.paintEngine() != nullptr ? p.paintEngine()->paintDevice() : nullptr;
+    QBackingStore* store = backingStore();
+    if (device != nullptr && store != nullptr && device == store->paintDevice() &&
+        device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
+        const int x = qRound(origin.x()) + placed.X;
+        const int y = qRound(origin.y()) + placed.Y;
+        if ((image->format() == QImage::Format_RGB32 ||
+             image->format() == QImage::Format_ARGB32_Premultiplied ||
+             image->format() == QImage::Format_ARGB32) &&
+            x >= 0 && y >= 0 && x + placed.Width <= image->width() &&
+            y + placed.Height <= image->height()) {
+            const auto stride = static_cast<int32_t>(image->bytesPerLine() / 4);
+            uint32_t* bits =
+                reinterpret_cast<uint32_t*>(image->bits()) + static_cast<ptrdiff_t>(y) * stride + x;
+            plat::PresentScaled(picture, {0, 0, placed.Width, placed.Height},
+                                {bits, placed.Width, placed.Height, stride});
+            plat::MeterPresentCopy(static_cast<uint64_t>(placed.Width) * placed.Height * 4);
+            return;
+        }
+    }
+    // Elsewhere (a grab, another platform's window): the game's buffer as an image, drawn as
+    // it is, or scaled first where it is shown bigger.
+    const QImage original(reinterpret_cast<const uchar*>(picture.Bits), picture.Width,
+                          picture.Height, picture.Stride * 4, QImage::Format_RGB32);
+    const QSize deviceSize(placed.Width, placed.Height);
+    if (deviceSize == original.size()) {
+        p.drawImage(shown, original);
+        plat::MeterPresentCopy(static_cast<uint64_t>(placed.Width) * placed.Height * 4);
+        return;
+    }
+    if (presented_.size() != deviceSize) {
+        presented_ = QImage(deviceSize, QImage::Format_RGB32);
+    }
+    presented_.setDevicePixelRatio(devicePixelRatioF());
+    plat::PresentScaled(picture, plat::Placement{0, 0, placed.Width, placed.Height},
+                        plat::PixelBuffer{reinterpret_cast<uint32_t*>(presented_.bits()),
+                                          deviceSize.width(), deviceSize.height(),
+                                          static_cast<int32_t>(presented_.bytesPerLine() / 4)});
     p.drawImage(shown, presented_);
-    plat::MeterPresentCopy(2 * static_cast<uint64_t>(device.width()) * device.height() * 4);
+    plat::MeterPresentCopy(2 * static_cast<uint64_t>(placed.Width) * placed.Height * 4);
 }
 
 QRectF TForm1::PictureRect() const {

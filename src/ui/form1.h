@@ -1,6 +1,6 @@
 #pragma once
-// The main window: a thin view over a run of the game. It shows the game's window picture and
-// panels, feeds it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
+// The main window: a thin view over a run of the game. It shows the game's window picture, feeds
+// it the keyboard and the timer, and answers its requests (sound, dialogs, timer).
 
 #include <QImage>
 #include <QTimer>
@@ -24,7 +24,6 @@
 #include "ui/dialog_guard.h"
 #include "ui/options.h"
 
-class QLabel;
 class QMenu;
 class QAction;
 
@@ -88,7 +87,6 @@ class TForm1 : public QWidget, public orv::Host {
     QAction* Pause1 = nullptr;
     QAction* GameOver1 = nullptr;
     QAction* End1 = nullptr;
-    std::array<QLabel*, 4> PanelLabels{};  // Panel1..Panel4
     QTimer Timer1;
     TForm2* Splash() { return form2_.get(); }
 
@@ -114,8 +112,6 @@ class TForm1 : public QWidget, public orv::Host {
 
   private:
     void BuildMenu();
-    void BuildPanels();
-    void ComposePicture();
     void RestoreNormalSize();
     plat::Placement PicturePlacement() const;  // in device pixels
     QRectF PictureRect() const;                // the same in logical pixels
@@ -136,9 +132,7 @@ class TForm1 : public QWidget, public orv::Host {
     TForm3* form3_ = nullptr;       // the name dialog, a child made at its first use
     TForm4* form4_ = nullptr;       // the options dialog, a child kept between openings
     DialogGuard dialogGuard_;       // centres every dialog and keeps held keys out of it
-    QWidget* panelHost_ = nullptr;  // holds the panels, never shown: they are painted
-    QImage picture_;                // the game picture with the panels
-    QImage presented_;              // the picture as shown, in device pixels
+    QImage presented_;  // the scaled picture, where the window cannot be written directly
     QSize sizeAskedFrom_;           // the size the window had when it was last put back
     QTimer normalSizeTimer_;
     std::chrono::steady_clock::time_point holdUntil_{};  // end of the latest HoldPicture

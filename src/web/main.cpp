@@ -340,45 +340,14 @@ class Page final : public orv::Host {
         return true;
     }
 
-    // The window picture with its panels, as the desktop window paints it.
+    // The game's picture, panels included, as the desktop window shows it.
     void Blit() {
         if (run == nullptr) {
             return;
         }
         const orv::Game& game = run->game();
-        const plat::Surface& window = game.res.Window;
-        picture_.SetSize(ClientWidth, ClientHeight);
-        picture_.Draw(0, 0, window);
-        plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
-        struct Place {
-            int x, y, w, h;
-        };
-        static constexpr Place places[4] = {
-            {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
-        for (size_t i = 0; i < std::size(places); ++i) {
-            const orv::PanelView& view = game.view.Panels[i];
-            if (!view.Visible) {
-                continue;
-            }
-            const Place& p = places[i];
-            picture_.BrushColor = plat::TColor{0x800000};  // navy
-            picture_.FillRect({p.x, p.y, p.x + p.w, p.y + p.h});
-            picture_.Brush = plat::BrushStyle::Clear;
-            picture_.Font.Height = 12;
-            picture_.Font.Color = view.FontColor;
-            const int tw = picture_.TextWidth(view.Caption);
-            const int th = picture_.TextHeight(view.Caption);
-            const int x = i == 0 ? p.x : p.x + (p.w - tw) / 2;
-            // Clipped to the panel, as a label clips its text.
-            panelText_.SetSize(p.w, p.h);
-            panelText_.CopyRect({0, 0, p.w, p.h}, picture_, {p.x, p.y, p.x + p.w, p.y + p.h});
-            panelText_.Brush = plat::BrushStyle::Clear;
-            panelText_.Font = picture_.Font;
-            panelText_.TextOut(x - p.x, (p.h - th) / 2, view.Caption);
-            picture_.CopyRect({p.x, p.y, p.x + p.w, p.y + p.h}, panelText_, {0, 0, p.w, p.h});
-        }
+        const uint32_t* in = game.res.Window.Bits();
         rgba_.resize(static_cast<size_t>(ClientWidth) * ClientHeight * 4);
-        const uint32_t* in = picture_.Bits();
         for (size_t i = 0; i < static_cast<size_t>(ClientWidth) * ClientHeight; ++i) {
             rgba_[4 * i] = static_cast<uint8_t>(in[i] >> 16);
             rgba_[4 * i + 1] = static_cast<uint8_t>(in[i] >> 8);
@@ -399,8 +368,6 @@ class Page final : public orv::Host {
 
   private:
     plat::SoundPlayer sound_;
-    plat::Surface picture_;
-    plat::Surface panelText_;
     std::vector<uint8_t> rgba_;
     double holdUntil_ = 0;
     bool dirty_ = true;

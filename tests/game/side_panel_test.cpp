@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/demo_script.h"
 #include "game/game.h"
 #include "support/fake_host.h"
 
@@ -388,6 +389,59 @@ TEST_F(SidePanel, RankTitlesInBothLanguages) {
     g.settings.JapaneseRankTitles = 0;
     g.FillRankTitles();
     EXPECT_EQ(g.RankTitles, english);
+}
+
+// The four panels are part of the window picture: navy boxes at their places with their captions
+// clipped to them; a hidden panel leaves the picture beneath it alone.
+TEST_F(SidePanel, PanelsAreNavyBoxesOnTheWindowPictureWithTheirCaptionsInside) {
+    plat::Surface& window = g.res.Window;
+    window.BrushColor = plat::clGray;
+    window.FillRect({0, 0, window.Width(), window.Height()});
+    g.view.Panels[0].Caption = "被弾：シールドパワーダウン";
+    g.view.Panels[0].FontColor = plat::clRed;
+    g.view.Panels[1].Caption = "1234567";  // wider than its box
+    g.view.Panels[2].Visible = false;
+    g.view.Panels[3].Caption = "";
+    g.DrawPanels();
+    auto inside = [](const plat::TRect& r, int x, int y) {
+        return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+    };
+    for (size_t i = 0; i < orv::PanelPlaces.size(); ++i) {
+        const plat::TRect& r = orv::PanelPlaces[i];
+        int navy = 0;
+        int ink = 0;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            for (int x = r.Left; x < r.Right; ++x) {
+                const TColor c = window.Pixel(x, y);
+                navy += c == plat::clNavy;
+                ink += c != plat::clNavy && c != plat::clGray;
+            }
+        }
+        const int area = r.Width() * r.Height();
+        if (i == 2) {
+            EXPECT_EQ(navy + ink, 0) << "a hidden panel";
+            continue;
+        }
+        EXPECT_EQ(navy + ink, area) << "Panel" << i + 1;
+        EXPECT_EQ(ink > 0, i < 2) << "Panel" << i + 1 << "'s caption";
+    }
+    for (int y = 0; y < window.Height(); ++y) {
+        for (int x = 0; x < window.Width(); ++x) {
+            bool inAPanel = false;
+            for (size_t i = 0; i < orv::PanelPlaces.size(); ++i) {
+                inAPanel = inAPanel || (i != 2 && inside(orv::PanelPlaces[i], x, y));
+            }
+            if (!inAPanel) {
+                ASSERT_EQ(window.Pixel(x, y), plat::clGray) << x << ", " << y;
+            }
+        }
+    }
+    // Each tick's picture has them.
+    orv::FixedKeys none;
+    g.GameState = orv::StateTitle;
+    g.Timer1Timer(none);
+    EXPECT_EQ(window.Pixel(473, 246), plat::clNavy);
+    EXPECT_EQ(window.Pixel(616, 145), plat::clNavy);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/surfaces.h"
 
 namespace {
 
@@ -200,6 +201,35 @@ TEST_F(TitleTest, LiteModeShowsOnlyTheDenseStarsBehindTheTitle) {
             }
         }
         EXPECT_EQ(differences, 0) << "lite " << int(lite);
+    }
+}
+
+// The ranking is drawn once and laid over the following frames: a frame after a change shows the
+// changed ranking exactly as a run that had it from the start, in both languages of the titles.
+TEST_F(TitleTest, TheRankingLaidOverEachFrameIsTheRankingOfThatFrame) {
+    FakeHost otherHost;
+    orv::Game other{otherHost, std::string(ORVALIS_BINARY_DIR) + "/"};
+    ASSERT_TRUE(other.FormCreate());
+    auto change = [](orv::Game& game, uint8_t japanese) {
+        game.RankNames[0] = "ACE";
+        game.RankTable[2] = {199, 12};
+        game.settings.JapaneseRankTitles = japanese;
+        game.FillRankTitles();
+    };
+    for (const uint8_t japanese : {uint8_t{0}, uint8_t{1}}) {
+        change(other, japanese);
+        for (int i = 0; i < 3; ++i) {
+            g.TitleFrame();
+            other.TitleFrame();
+        }
+        EXPECT_FALSE(orvtest::SameSurface(g.res.FieldSurface, other.res.FieldSurface));
+        change(g, japanese);
+        g.TitleFrame();
+        other.TitleFrame();
+        EXPECT_TRUE(orvtest::SameSurface(g.res.FieldSurface, other.res.FieldSurface))
+            << "Japanese titles " << int(japanese);
+        // Laid over, not drawn again each frame: its texts do not overlap one another.
+        EXPECT_TRUE(g.res.Ranking.Exact());
     }
 }
 

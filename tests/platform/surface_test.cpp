@@ -692,5 +692,121 @@ TEST(SurfaceText, ClippedTextAndManyStringsAreSafe) {
     EXPECT_EQ(s.TextWidth("0"), first);
 }
 
+TEST(SurfaceText, TextRectFillsItsBoxAndClipsTheTextToIt) {
+    Surface s = TextSurface(BrushStyle::Solid);
+    const TRect box{20, 10, 60, 40};
+    s.TextRect(box, 10, 12, "Congratulations");
+    const Bounds changed = ChangedBounds(s);
+    EXPECT_EQ(changed.left, 20);
+    EXPECT_EQ(changed.top, 10);
+    EXPECT_EQ(changed.right, 59);
+    EXPECT_EQ(changed.bottom, 39);
+    int ink = 0;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        for (int x = box.Left; x < box.Right; ++x) {
+            ink += s.Pixel(x, y) != clNavy;
+        }
+    }
+    EXPECT_GT(ink, 20) << "the text shows inside the box";
+    // Inside the box it is the text drawn unclipped.
+    Surface whole = TextSurface(BrushStyle::Solid);
+    whole.BrushColor = clNavy;
+    whole.FillRect(box);
+    whole.Brush = BrushStyle::Clear;
+    whole.TextOut(10, 12, "Congratulations");
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        for (int x = box.Left; x < box.Right; ++x) {
+            ASSERT_EQ(s.Pixel(x, y), whole.Pixel(x, y)) << x << ", " << y;
+        }
+    }
+    // A clear brush leaves the box as it was; a box off the surface draws nothing.
+    Surface clear = TextSurface(BrushStyle::Clear);
+    clear.TextRect({0, 0, 5, 80}, 0, 0, "W");
+    EXPECT_LE(ChangedBounds(clear).right, 4);
+    Surface off = TextSurface(BrushStyle::Solid);
+    off.TextRect({-50, -50, -10, -10}, -50, -50, "Go!");
+    off.TextRect({300, 0, 400, 80}, 300, 0, "Go!");
+    EXPECT_TRUE(ChangedBounds(off).Empty());
+}
+
+// ----- Overlay --------------------------------------------------------------------------------
+
+// Stars: a picture where every pixel differs, so a wrong blend anywhere shows.
+Surface Stars(int w, int h) {
+    Surface s(w, h);
+    uint32_t v = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            v = v * 1103515245u + 12345u;
+            s.Scanline(y)[x] = 0xFF000000u | (v >> 8);
+        }
+    }
+    return s;
+}
+
+TEST(SurfaceOverlay, LaidOverAPictureItIsTheDrawingItRecorded) {
+    struct Text {
+        int x, y, size;
+        TColor color;
+        const char* text;
+    };
+    // Side by side, clipped at every edge, an opaque pixel under a text and one over it.
+    const Text texts[] = {{10, 10, 16, clRed, "Ranking"},    {10, 40, 10, clWhite, "1: PILOT"},
+                          {-8, 60, 10, clLime, "edge left"}, {120, 70, 20, clAqua, "right"},
+                          {30, -6, 12, clYellow, "top"},     {40, 92, 12, clFuchsia, "bottom"},
+                          {64, 50, 7, clRed, "LIEUTENANT"}};
+    Overlay overlay;
+    overlay.Reset(160, 100);
+    Surface drawn = Stars(160, 100);
+    drawn.Brush = BrushStyle::Clear;
+    overlay.Opaque(66, 53, 0xFF123456u);
+    drawn.Scanline(53)[66] = 0xFF123456u;
+    for (const Text& t : texts) {
+        overlay.Font.Set(t.color, t.size, true);
+        drawn.Font.Set(t.color, t.size, true);
+        overlay.TextOut(t.x, t.y, t.text);
+        drawn.TextOut(t.x, t.y, t.text);
+    }
+    for (int x = 64; x < 74; ++x) {
+        overlay.Opaque(x, 54, 0xFF00FF00u);
+        drawn.Scanline(54)[x] = 0xFF00FF00u;
+    }
+    overlay.Opaque(-1, 0, 0xFFFFFFFFu);  // outside: nothing
+    overlay.Opaque(160, 99, 0xFFFFFFFFu);
+    ASSERT_TRUE(overlay.Exact());
+    Surface laid = Stars(160, 100);
+    overlay.DrawOn(laid);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            ASSERT_EQ(laid.Pixel(x, y), drawn.Pixel(x, y)) << x << ", " << y;
+        }
+    }
+    // Laid on a smaller surface it is clipped; with drawing off it changes nothing.
+    Surface small = Stars(50, 30);
+    overlay.DrawOn(small);
+    EXPECT_EQ(small.Pixel(12, 15), laid.Pixel(12, 15));
+    Surface off = Stars(160, 100);
+    off.SetDrawing(false);
+    overlay.DrawOn(off);
+    const Surface stars = Stars(160, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            ASSERT_EQ(off.Pixel(x, y), stars.Pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+TEST(SurfaceOverlay, TextsPartlyOverEachOtherAreNotExact) {
+    Overlay overlay;
+    overlay.Reset(100, 40);
+    overlay.Font.Set(clRed, 20, true);
+    overlay.TextOut(10, 5, "OO");
+    EXPECT_TRUE(overlay.Exact());
+    overlay.TextOut(11, 6, "OO");  // the antialiased edges meet
+    EXPECT_FALSE(overlay.Exact());
+    overlay.Reset(100, 40);
+    EXPECT_TRUE(overlay.Exact()) << "a new recording starts exact";
+}
+
 }  // namespace
 }  // namespace plat

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <fstream>
 
 #include "support/fake_host.h"
@@ -49,13 +49,22 @@ TEST_F(Form1Test, WindowHasItsCaptionSizeAndPanels) {
     EXPECT_EQ(form->size(), QSize(632, 453));
     EXPECT_EQ(form->minimumSize(), QSize(632, 453));
     EXPECT_NE(form->maximumSize(), form->minimumSize());  // else no maximise is offered
+    // The panels are the game's, in its picture: the window shows that one picture as it is.
+    Tick();
+    const QImage picture = form->ClientPicture();
+    const plat::Surface& window = form->GameObject().res.Window;
+    ASSERT_EQ(picture.size(), QSize(window.Width(), window.Height()));
+    for (int y = 0; y < window.Height(); ++y) {
+        ASSERT_EQ(0, std::memcmp(picture.constScanLine(y), window.Scanline(y),
+                                 static_cast<size_t>(window.Width()) * 4));
+    }
     const QRect places[4] = {
         {473, 246, 143, 18}, {535, 152, 20, 14}, {535, 172, 20, 14}, {572, 129, 45, 17}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(form->PanelLabels[i]->geometry(), places[i]) << "Panel" << i + 1;
-        EXPECT_EQ(form->PanelLabels[i]->palette().color(QPalette::Window), QColor(0, 0, 128));
+    for (const QRect& r : places) {
+        EXPECT_EQ(picture.pixelColor(r.topLeft()), QColor(0, 0, 128)) << r.x() << ", " << r.y();
+        EXPECT_EQ(picture.pixelColor(r.bottomRight()), QColor(0, 0, 128)) << r.x() << ", " << r.y();
+        EXPECT_NE(picture.pixelColor(r.bottomRight() + QPoint(1, 1)), QColor(0, 0, 128));
     }
-    EXPECT_EQ(form->PanelLabels[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->Timer1.interval(), 20);
 }
 
