@@ -14,10 +14,14 @@ enum class Command : uint8_t {
     Cursor,    // Delete: hide or show the mouse cursor
     GiveUp,    // the menu's GameOver
     Minimize,  // the window minimised
+    Count
 };
+constexpr int CommandCount = static_cast<int>(Command::Count);
 
 // The commands of one tick, a bit each.
 using CommandSet = uint8_t;
+static_assert(CommandCount <= 8 * static_cast<int>(sizeof(CommandSet)),
+              "every command has its bit in a tick's set");
 constexpr CommandSet BitOf(Command command) {
     return static_cast<CommandSet>(1u << static_cast<unsigned>(command));
 }
@@ -27,10 +31,20 @@ struct CommandWord {
     Command command;
     const char* word;
 };
-constexpr std::array<CommandWord, 5> CommandWords{{{Command::Pause, "P"},
-                                                   {Command::Options, "O"},
-                                                   {Command::Cursor, "Delete"},
-                                                   {Command::GiveUp, "GameOver"},
-                                                   {Command::Minimize, "Minimize"}}};
+constexpr std::array<CommandWord, CommandCount> CommandWords{{{Command::Pause, "P"},
+                                                              {Command::Options, "O"},
+                                                              {Command::Cursor, "Delete"},
+                                                              {Command::GiveUp, "GameOver"},
+                                                              {Command::Minimize, "Minimize"}}};
+// A recording delivers a tick's commands in this order: the enum's, one word each.
+constexpr bool WordsInCommandOrder() {
+    for (size_t i = 0; i < CommandWords.size(); ++i) {
+        if (CommandWords[i].command != static_cast<Command>(i) || CommandWords[i].word == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(WordsInCommandOrder(), "one word per command, in the enum's order");
 
 }  // namespace orv

@@ -18,7 +18,7 @@ constexpr KeyCode A = 38, S = 39, M = 58, X = 53, N = 57, Z = 52, P = 33, O = 32
 
 constexpr std::optional<Key> None = std::nullopt;
 
-const ActionInfo Infos[ActionCount] = {
+constexpr ActionInfo Infos[] = {
     {Action::TurnLeft,
      "TurnLeft",
      {Key::KP1, Key::Left},
@@ -67,6 +67,17 @@ const ActionInfo Infos[ActionCount] = {
     {Action::Options, "Options", {None, None}, None, Command::Options, {O, 0}, PadControl::Back},
     {Action::Cursor, "Cursor", {None, None}, None, Command::Cursor, {Delete, 0}, std::nullopt},
 };
+
+// The table is looked up by action.
+constexpr bool InActionOrder() {
+    for (size_t i = 0; i < std::size(Infos); ++i) {
+        if (Infos[i].action != static_cast<Action>(i)) {
+            return false;
+        }
+    }
+    return std::size(Infos) == ActionCount;
+}
+static_assert(InActionOrder(), "one row per action, in the enum's order");
 
 // Controls that keep doing what they always did while nothing else claims them.
 constexpr std::pair<PadControl, Action> SparePadControls[] = {

@@ -110,6 +110,8 @@ void Game::Perform(Command command) {
         case Command::Minimize:
             AppMinimize();
             return;
+        case Command::Count:
+            return;
     }
     out.Present(false);
 }
