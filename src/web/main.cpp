@@ -63,9 +63,13 @@ EM_ASYNC_JS(void, JsSleep, (int ms), {
 
 EM_JS(double, JsNow, (), { return performance.now(); });
 
-EM_JS(void, JsBlit, (const uint8_t* rgba, int width, int height), {
-    Module.orvalisBlit(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// The picture from the program's memory: 0xAARRGGBB words where the page asked for them (its
+// WebGL shader swaps the channels), else RGBA bytes.
+EM_JS(void, JsBlit, (const void* pixels, int width, int height), {
+    Module.orvalisBlit(pixels, width, height);
 });
+
+EM_JS(int, JsPresentsBgra, (), { return Module.orvalisPresentsBgra() ? 1 : 0; });
 
 EM_JS(void, JsSplash, (int position), { Module.orvalisSplash(position); });
 
@@ -277,12 +281,14 @@ class Page final : public orv::Host {
   public:
     std::deque<PageEvent> events;
     bool hidden = false;
+    // A replay shows its picture only now and then, between runs of ticks.
+    bool replaying = false;
     orv::GameRun* run = nullptr;
 
     // ---- Output
     void Present(bool immediate) override {
         dirty_ = true;
-        if (immediate) {
+        if (immediate && !replaying) {
             Blit();
         }
     }
@@ -346,16 +352,22 @@ class Page final : public orv::Host {
             return;
         }
         const orv::Game& game = run->game();
-        const uint32_t* in = game.res.Window.Bits();
-        rgba_.resize(static_cast<size_t>(ClientWidth) * ClientHeight * 4);
-        for (size_t i = 0; i < static_cast<size_t>(ClientWidth) * ClientHeight; ++i) {
-            rgba_[4 * i] = static_cast<uint8_t>(in[i] >> 16);
-            rgba_[4 * i + 1] = static_cast<uint8_t>(in[i] >> 8);
-            rgba_[4 * i + 2] = static_cast<uint8_t>(in[i]);
-            rgba_[4 * i + 3] = 255;
+        const plat::Surface& window = game.res.Window;
+        if (JsPresentsBgra() != 0) {
+            JsBlit(window.Bits(), window.Width(), window.Height());
+        } else {
+            const size_t count = static_cast<size_t>(window.Width()) * window.Height();
+            rgba_.resize(count * 4);
+            const uint32_t* in = window.Bits();
+            for (size_t i = 0; i < count; ++i) {
+                rgba_[4 * i] = static_cast<uint8_t>(in[i] >> 16);
+                rgba_[4 * i + 1] = static_cast<uint8_t>(in[i] >> 8);
+                rgba_[4 * i + 2] = static_cast<uint8_t>(in[i]);
+                rgba_[4 * i + 3] = 255;
+            }
+            plat::MeterPresentCopy(count * 4);
+            JsBlit(rgba_.data(), window.Width(), window.Height());
         }
-        plat::MeterPresentCopy(static_cast<uint64_t>(ClientWidth) * ClientHeight * 4);
-        JsBlit(rgba_.data(), ClientWidth, ClientHeight);
         if (game.view.CursorHidden != cursorHidden_) {
             cursorHidden_ = game.view.CursorHidden;
             JsCursorHidden(cursorHidden_ ? 1 : 0);
@@ -451,6 +463,7 @@ int Replay(const std::string& url, const std::string& ticks) {
     }
     Page page;
     thePage = &page;
+    page.replaying = true;
     orv::RunOptions options;
     options.exePath = plat::WebExePath;
     options.scriptPath = script;

@@ -4,8 +4,8 @@
   const $ = (id) => document.getElementById(id);
 
   // ---- Picture: the game's 632 x 453 picture, scaled with sharp pixels to fit the page: by the
-  // largest whole factor that fits, or smaller when the page is smaller than the picture.
-  let context = null;
+  // largest whole factor that fits, or smaller when the page is smaller than the picture. The
+  // canvas keeps the picture's size; the browser scales it (image-rendering: pixelated).
   function fit() {
     const canvas = $("screen");
     const stage = $("stage");
@@ -18,17 +18,105 @@
     canvas.style.height = (canvas.height * factor / ratio) + "px";
   }
   window.addEventListener("resize", fit);
-  document.addEventListener("DOMContentLoaded", fit);
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", fit);
+  } else {
+    fit();
+  }
 
-  Module.orvalisBlit = function (rgba, width, height) {
-    const canvas = $("screen");
-    if (!context) {
-      context = canvas.getContext("2d");
+  // WebGL: the picture is a texture, updated straight from the program's memory each frame
+  // (its pixels are 0xAARRGGBB words, so bytes B, G, R, A: the shader swaps red and blue).
+  function webglPresenter(canvas) {
+    const gl = canvas.getContext("webgl", {
+      alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+      // The page's tests and screenshots read the canvas after the frame.
+      preserveDrawingBuffer: true,
+    });
+    if (!gl) return null;
+    const shader = (type, source) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, source);
+      gl.compileShader(s);
+      return s;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      "attribute vec2 p; varying vec2 t;" +
+      "void main() { t = vec2(p.x + 1.0, 1.0 - p.y) * 0.5; gl_Position = vec4(p, 0.0, 1.0); }"));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      // Texture coordinates need more than mediump's 10 bits across 632 pixels.
+      "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n" +
+      "precision mediump float;\n#endif\nuniform sampler2D picture; varying vec2 t;" +
+      "void main() { gl_FragColor = vec4(texture2D(picture, t).bgr, 1.0); }"));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]),
+                  gl.STATIC_DRAW);
+    const where = gl.getAttribLocation(program, "p");
+    gl.enableVertexAttribArray(where);
+    gl.vertexAttribPointer(where, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, canvas.width, canvas.height, 0, gl.RGBA,
+                  gl.UNSIGNED_BYTE, null);
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    let pixels = null;  // a view of the program's memory, made again only when that grows
+    return {
+      name: "webgl",
+      bgra: true,
+      show(address, width, height) {
+        const bytes = width * height * 4;
+        if (!pixels || pixels.buffer !== HEAPU8.buffer || pixels.byteOffset !== address ||
+            pixels.length !== bytes) {
+          pixels = new Uint8Array(HEAPU8.buffer, address, bytes);
+        }
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
+                         pixels);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        Module.orvalisCopied += bytes;
+      },
+    };
+  }
+
+  // Without WebGL: RGBA bytes the program prepared, put on a 2D canvas.
+  function canvasPresenter(canvas) {
+    const context = canvas.getContext("2d", { alpha: false });
+    let image = null;  // an ImageData over the program's memory, made again only when needed
+    return {
+      name: "2d",
+      bgra: false,
+      show(address, width, height) {
+        if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== address ||
+            image.width !== width || image.height !== height) {
+          image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, address, width * height * 4),
+                                width, height);
+        }
+        context.putImageData(image, 0, 0);
+        Module.orvalisCopied += width * height * 4;
+      },
+    };
+  }
+
+  // ?present=2d asks for the 2D canvas even where WebGL works.
+  let presenter = null;
+  function picture() {
+    if (!presenter) {
+      const canvas = $("screen");
+      const asked = new URLSearchParams(location.search).get("present");
+      presenter = (asked !== "2d" && webglPresenter(canvas)) || canvasPresenter(canvas);
+      Module.orvalisPresenter = presenter.name;
       fit();
     }
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-    Module.orvalisCopied += 2 * rgba.length;  // into the ImageData, then onto the canvas
-  };
+    return presenter;
+  }
+  // Whether the program hands over its own 0xAARRGGBB pixels (else RGBA bytes).
+  Module.orvalisPresentsBgra = () => picture().bgra;
+  Module.orvalisBlit = (address, width, height) => picture().show(address, width, height);
   // Bytes of picture copied on the way to the screen: the program's and the page's.
   Module.orvalisCopied = 0;
   Module.orvalisCopiedBytes = () => Module.orvalisCopied + Module._orvalis_copied_bytes();

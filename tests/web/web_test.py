@@ -52,9 +52,11 @@ def serve():
     return server
 
 
-def browser(profile):
+def browser(profile, gl=False):
+    """Headless Chromium; gl: with SwiftShader's GL, where a page gets WebGL (else no GPU)."""
     options = Options()
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+    gpu = ("--use-angle=swiftshader", "--enable-unsafe-swiftshader") if gl else ("--disable-gpu",)
+    for arg in gpu + ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
                 "--window-size=1400,1100", "--user-data-dir=" + profile,
                 # A test page is never in the background: timers and frames run at full pace.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -263,6 +265,38 @@ class Page(unittest.TestCase):
                 share = differing_share(web, desktop, 24)
                 print("%s: %.2f %% of the pixels differ" % (demo, 100 * share), file=sys.stderr)
                 self.assertLess(share, 0.03)
+
+
+class WebGLPage(unittest.TestCase):
+    """The page in a browser that has WebGL: the picture goes through a texture."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve()
+        cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.folder = tempfile.mkdtemp(prefix="orvalis-webgl-")
+        cls.driver = browser(os.path.join(cls.folder, "profile"), gl=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def shown(self, query):
+        self.driver.get(self.base + "index.html?play=demos/flight_lasers.txt&ticks=150" + query)
+        wait_for(lambda: self.driver.execute_script(
+            "return document.getElementById('state-dump').textContent"), timeout=240)
+        return (self.driver.execute_script("return Module.orvalisPresenter"),
+                canvas_picture(self.driver))
+
+    def test_webgl_shows_the_same_picture_as_the_2d_canvas(self):
+        presenter, webgl = self.shown("")
+        self.assertEqual(presenter, "webgl", "a browser with WebGL gets it")
+        presenter, canvas = self.shown("&present=2d")
+        self.assertEqual(presenter, "2d")
+        self.assertEqual(webgl.size, (632, 453))
+        self.assertEqual(differing_share(webgl, canvas, 0), 0.0)
 
 
 if __name__ == "__main__":
