@@ -54,11 +54,19 @@ add_dependencies(orvalis orvalis_web_font)
 target_link_libraries(orvalis PRIVATE orvalis_game)
 set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                                          RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+# Asyncify lets the game wait for a dialog or the next frame in the middle of a tick; it costs
+# every function it instruments. Only the paths to a wait are instrumented: those of direct
+# calls are found when linking, those through the game's host interface are listed in
+# asyncify_add.txt. check_asyncify.py fails the build when a path to a wait is not instrumented.
+set(ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/src/web/asyncify_add.txt)
+set(ASYNCIFY_NEVER_WAITS ${CMAKE_SOURCE_DIR}/src/web/asyncify_never_waits.txt)
 set_property(TARGET orvalis APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/src/web/shell.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${WEB_FONT}
-             ${ORVALIS_WEB_DATA}/.generated)
+             ${ORVALIS_WEB_DATA}/.generated ${ASYNCIFY_ADD})
 target_link_options(orvalis PRIVATE
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT=1
+  "-sASYNCIFY_ADD=@${ASYNCIFY_ADD}" --emit-symbol-map
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
@@ -66,6 +74,16 @@ target_link_options(orvalis PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
   "SHELL:--preload-file ${ORVALIS_WEB_DATA}@/app/share/orvalis/Data"
   "SHELL:--preload-file ${WEB_FONT}@/app/share/orvalis/ipagp.ttf")
+
+set(ASYNCIFY_STAMP ${CMAKE_BINARY_DIR}/asyncify.checked)
+add_custom_command(
+  OUTPUT ${ASYNCIFY_STAMP}
+  COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/src/web/check_asyncify.py
+          $<TARGET_FILE_DIR:orvalis>/index.wasm $<TARGET_FILE_DIR:orvalis>/index.html.symbols
+          ${ASYNCIFY_ADD} ${ASYNCIFY_NEVER_WAITS} ${ASYNCIFY_STAMP}
+  DEPENDS orvalis ${CMAKE_SOURCE_DIR}/src/web/check_asyncify.py ${ASYNCIFY_NEVER_WAITS}
+  COMMENT "Checking that every path to a wait is instrumented")
+add_custom_target(orvalis_asyncify_check ALL DEPENDS ${ASYNCIFY_STAMP})
 
 # make bench: one combat frame as WebAssembly in node, reading the real Data folder.
 add_executable(orvalis_frame_bench EXCLUDE_FROM_ALL bench/frame_bench.cpp)
