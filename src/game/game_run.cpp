@@ -15,8 +15,8 @@ GameRun::GameRun(Host& host, RunOptions options)
       paths_(ResolvePaths(options_.exePath, options_.settingsPath)),
       out_(host),
       answers_(host, *this),
-      unwatched_(host),
-      game_(options_.automated ? static_cast<Output&>(unwatched_) : host, answers_, paths_) {
+      outgoing_(host, *this),
+      game_(outgoing_, answers_, paths_) {
     if (options_.builtInSettings) {
         game_.IniPath.clear();
         game_.PersistSettings = false;
@@ -193,8 +193,21 @@ std::string GameRun::DumpState() const {
     return DumpStateJson(game_);
 }
 
+void GameRun::Outgoing::ShowError(const std::string& message) {
+    if (!run_.Watched()) {
+        outer_.Warn(message);
+        return;
+    }
+    LiveInput::ModalScope box(run_.input_);
+    outer_.ShowError(message);
+}
+
 bool GameRun::Answers::AskQuit() {
-    return !run_.Watched() || outer_.AskQuit();
+    if (!run_.Watched()) {
+        return true;
+    }
+    LiveInput::ModalScope dialog(run_.input_);
+    return outer_.AskQuit();
 }
 
 std::string GameRun::Answers::AskPilotName(const std::string& caption) {
@@ -207,6 +220,7 @@ std::string GameRun::Answers::AskPilotName(const std::string& caption) {
     } else if (!run_.Watched()) {
         name = DefaultPilotName;  // nobody is there to type, and the recording has no name left
     } else {
+        LiveInput::ModalScope dialog(run_.input_);
         run_.driver_.BeginDialog();
         name = outer_.AskPilotName(caption);
         run_.driver_.EndDialog();
@@ -236,6 +250,7 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
         }
     } else {
         answer.state = state;
+        LiveInput::ModalScope dialog(run_.input_);
         run_.driver_.BeginDialog();
         answer.ok = outer_.ShowOptionsDialog(answer.state);
         run_.driver_.EndDialog();

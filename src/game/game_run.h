@@ -14,6 +14,7 @@
 
 #include "game/demo_script.h"
 #include "game/game.h"
+#include "game/live_input.h"
 #include "game/tick_driver.h"
 #include "platform/atomic_file.h"
 
@@ -52,6 +53,9 @@ class GameRun {
     // One tick; keys come from liveKeys unless a script plays. False once the tick limit is
     // reached: the caller then closes as after a confirmed quit.
     bool Tick(plat::KeySource& liveKeys);
+    // The person at the keyboard and the pad: what the front ends forward their events to. Its
+    // Tick runs this run's ticks with the live keys.
+    LiveInput& Input() { return input_; }
     // A command from the window (a released key, the pad, the menu, the window minimised);
     // ignored while a script plays (it brings its own).
     void Live(Command command);
@@ -97,13 +101,18 @@ class GameRun {
         GameRun& run_;
     };
 
-    // What goes out in a run nobody watches: no box waits for a reader (the error is still
-    // warned of), and blocking steps keep no pace.
-    class Unwatched final : public Output {
+    // What goes out. In a run nobody watches no box waits for a reader (the error is still
+    // warned of) and blocking steps keep no pace; in a watched one the error box is a dialog
+    // for the keys, as the questions are.
+    class Outgoing final : public Output {
       public:
-        explicit Unwatched(Output& outer) : outer_(outer) {}
+        Outgoing(Output& outer, GameRun& run) : outer_(outer), run_(run) {}
         void Present(bool immediate) override { outer_.Present(immediate); }
-        void HoldPicture(int) override {}
+        void HoldPicture(int ms) override {
+            if (run_.Watched()) {
+                outer_.HoldPicture(ms);
+            }
+        }
         void TimerChanged() override { outer_.TimerChanged(); }
         void PlaySound(const std::string& path) override { outer_.PlaySound(path); }
         void StopSound() override { outer_.StopSound(); }
@@ -111,11 +120,12 @@ class GameRun {
         void ShowSplash() override { outer_.ShowSplash(); }
         void SplashProgress(int position) override { outer_.SplashProgress(position); }
         void ReleaseSplash() override { outer_.ReleaseSplash(); }
-        void ShowError(const std::string& message) override { outer_.Warn(message); }
+        void ShowError(const std::string& message) override;
         void Warn(const std::string& message) override { outer_.Warn(message); }
 
       private:
         Output& outer_;
+        GameRun& run_;
     };
 
     bool Fail(int status, const std::string& message);
@@ -126,9 +136,10 @@ class GameRun {
     GamePaths paths_;
     Output& out_;
     Answers answers_;
-    Unwatched unwatched_;
+    Outgoing outgoing_;
     Game game_;
     TickDriver driver_{game_};
+    LiveInput input_{*this};
     plat::OutputFile record_;
     int exitStatus_ = 0;
     bool closed_ = false;

@@ -75,7 +75,7 @@ struct Gamepad::Impl {
         pad = nullptr;
         padId = -1;
         // An unplugged pad lets go of its keys; nothing it held counts as released on purpose.
-        keys.LetGoOfAll();
+        keys.Unplugged();
     }
 
     // Events of the pad in use while it is still plugged in. Unplugging makes SDL let go of

@@ -15,6 +15,10 @@ bool PadKeys::KeyHeld(Key k) const {
 
 void PadKeys::Set(PadControl control, bool isDown) {
     const auto i = static_cast<size_t>(control);
+    if (stale_[i]) {
+        stale_[i] = isDown;  // nothing until let go
+        return;
+    }
     if (down_[i] == isDown) {
         return;
     }
@@ -35,7 +39,8 @@ void PadKeys::Set(PadControl control, bool isDown) {
 void PadKeys::Axis(PadControl negative, PadControl positive, int value) {
     for (const auto& [control, sign] : {std::pair{negative, -1}, std::pair{positive, 1}}) {
         const int reach = value * sign;
-        const bool wasDown = down_[static_cast<size_t>(control)];
+        const auto i = static_cast<size_t>(control);
+        const bool wasDown = down_[i] || stale_[i];
         if (!wasDown && reach >= StickPressAt) {
             Set(control, true);
         } else if (wasDown && reach < StickReleaseBelow) {
@@ -58,10 +63,18 @@ void PadKeys::SetLayout(const PadLayout& layout) {
 }
 
 void PadKeys::LetGoOfAll() {
+    for (size_t c = 0; c < down_.size(); ++c) {
+        stale_[c] = stale_[c] || down_[c];
+    }
     down_.fill(false);
     keys_.ReleaseAll();
     released_.clear();
     pressed_.clear();
+}
+
+void PadKeys::Unplugged() {
+    LetGoOfAll();
+    stale_.fill(false);
 }
 
 std::vector<PadControl> PadKeys::TakeReleased(std::vector<PadControl>* pressed) {

@@ -20,8 +20,12 @@ class PadKeys {
     void Axis(PadControl negative, PadControl positive, int value);
     // Rebinds the controls; a control held meanwhile holds its new key.
     void SetLayout(const PadLayout& layout);
-    // Every control up and every key let go of, none of them counted as released on purpose.
+    // Every control up and every key let go of, none of them counted as released on purpose. A
+    // control still held stays up until it is let go and pressed again, whether the back end
+    // reports changes (SDL) or the state every time (the browser).
     void LetGoOfAll();
+    // The pad is gone: as LetGoOfAll, and nothing is held from before on the next one.
+    void Unplugged();
     // The controls that came up since the previous call, in order; the ones that went down
     // meanwhile into pressed when given (a dialog moves on presses, the game acts on releases).
     std::vector<PadControl> TakeReleased(std::vector<PadControl>* pressed = nullptr);
@@ -33,6 +37,7 @@ class PadKeys {
 
     PadLayout layout_;
     std::array<bool, PadControlCount> down_{};
+    std::array<bool, PadControlCount> stale_{};  // held over a LetGoOfAll
     KeyLatch keys_;
     std::vector<PadControl> released_;
     std::vector<PadControl> pressed_;

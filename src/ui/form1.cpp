@@ -44,6 +44,13 @@ using orv::ClientWidth;
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
 
+// The steady clock the input's pacer counts in.
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // A shown window reaches the screen when the window system maps it, in its own time (a window
 // manager first decides where it goes); until then nothing painted into it is seen. Waits for
 // that, at most a moment, without taking the user's input.
@@ -99,7 +106,10 @@ TForm1::TForm1(Options options, const std::string& exePath)
             }
             waitForScreen_ = false;
         }
-        if (game_.Timer1.Enabled) {
+        // The ticks due by now: one on a steady grid, or those a late wake owes.
+        const int due =
+            run_.Input().Pacer().TicksDue(NowMs(), game_.Timer1.Period(), game_.Timer1.Enabled);
+        for (int i = 0; i < due && game_.Timer1.Enabled && !run_.Closed(); ++i) {
             RunTick();
         }
     });
@@ -111,6 +121,8 @@ TForm1::TForm1(Options options, const std::string& exePath)
             [this](Qt::ApplicationState state) {
                 if (state != Qt::ApplicationActive) {
                     FocusLost();
+                } else {
+                    run_.Input().FocusGained();
                 }
             });
 }
@@ -129,12 +141,12 @@ void TForm1::BuildMenu() {
         action->setObjectName(row.name);
         action->setCheckable(row.checkable);
         const orv::MenuItem item = row.item;
-        // Through the run, so a recording holds them: Option and Pause do what the O and P
+        // Through the input, so a recording holds them: Option and Pause do what the O and P
         // keys do and are recorded as them. End closes the window, through the quit question.
         connect(action, &QAction::triggered, this, [this, item] {
             if (const auto command = orv::MenuCommand(item)) {
-                run_.Live(*command);
-                Present(false);
+                run_.Input().Give(*command);
+                DeliverInput();
             } else {
                 close();
             }
@@ -154,6 +166,8 @@ void TForm1::BuildMenu() {
     GameOver1 = named(orv::MenuItem::GameOver);
     End1 = named(orv::MenuItem::End);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::SyncMenu);
+    // Its opening and closing, for the keys (see eventFilter).
+    PopupMenu1->installEventFilter(this);
     SyncMenu();
 }
 
@@ -182,6 +196,7 @@ bool TForm1::Create() {
             Warn(pad_->MappingsProblem());
         }
         padNavigator_ = new PadNavigator(*pad_, *this);
+        run_.Input().UsePad(pad_.get(), [this] { OpenMenuFromPad(); });
     }
     TimerChanged();
     return true;
@@ -192,34 +207,14 @@ int TForm1::ExitStatus() const {
 }
 
 void TForm1::RunTick() {
-    // The game runs on behind the pop-up menu; the pad is the menu's meanwhile.
-    if (!pad_ || padNavigator_->Engaged()) {
-        if (!run_.Tick(latch_)) {
-            CloseNow();
-        }
-        return;
-    }
-    // The pad's events are taken once per tick, here on the GUI thread. Start and Back act as
-    // the P and O keys do, before the tick, and are recorded like them.
-    pad_->SetLayout(orv::PadLayoutOf(game_.bindings));  // the options dialog may change them
-    const std::vector<plat::PadControl> released = pad_->Pump();
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        pad_->ReleaseAll();  // a pad pressed while another program has the focus plays nothing
-    } else {
-        for (const plat::PadControl control : released) {
-            if (const auto command = orv::PadCommandOf(game_.bindings, control)) {
-                run_.Live(*command);
-            } else if (orv::PadOpensMenu(game_.bindings, control)) {
-                OpenMenuFromPad();
-            }
-        }
-    }
-    if (run_.Closed()) {
-        return;  // ended while the options dialog was open
-    }
-    plat::EitherKeys keys(latch_, *pad_);
-    if (!run_.Tick(keys)) {
+    if (!run_.Input().Tick()) {
         CloseNow();
+    }
+}
+
+void TForm1::DeliverInput() {
+    if (run_.Input().Deliver()) {
+        Present(false);
     }
 }
 
@@ -237,14 +232,8 @@ void TForm1::OpenMenuFromPad() {
 }
 
 void TForm1::FocusLost() {
-    latch_.ReleaseAll();
-    heldKeys_.clear();
-    if (pad_) {
-        pad_->ReleaseAll();
-    }
-    if (run_.FocusLost()) {
-        Present(false);
-    }
+    run_.Input().FocusLost();
+    DeliverInput();
 }
 
 void TForm1::RunTimedemo() {
@@ -333,13 +322,9 @@ void TForm1::Present(bool immediate) {
 }
 
 void TForm1::HoldPicture(int ms) {
-    using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::milliseconds(ms);
-    const Clock::time_point now = Clock::now();
-    // Holds that follow each other keep a steady pace: the drawing between them counts towards
-    // the next one.
-    holdUntil_ = now - holdUntil_ < step ? holdUntil_ + step : now + step;
-    std::this_thread::sleep_until(holdUntil_);
+    const double now = NowMs();
+    const double until = run_.Input().Pacer().HoldUntil(now, ms);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(until - now));
 }
 
 void TForm1::TimerChanged() {
@@ -381,9 +366,7 @@ void TForm1::SplashProgress(int position) {
 }
 
 void TForm1::Rumble() {
-    if (pad_) {
-        pad_->Rumble();
-    }
+    run_.Input().Rumble();
 }
 
 void TForm1::ReleaseSplash() {
@@ -566,39 +549,32 @@ void TForm1::RestoreNormalSize() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) {
-        return;
-    }
-    const orv::KeyCode code = PhysicalKeyOf(*e);
-    if (const auto key = orv::MeaningOfKey(game_.bindings, code).key) {
-        latch_.Press(*key);
-        // Let go of the same game key at release, even if the bindings changed meanwhile.
-        heldKeys_[code] = *key;
-    }
+    run_.Input().KeyDown(PhysicalKeyOf(*e), e->isAutoRepeat());
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) {
-        return;
-    }
-    const orv::KeyCode code = PhysicalKeyOf(*e);
-    if (const auto held = heldKeys_.find(code); held != heldKeys_.end()) {
-        latch_.Release(held->second);
-        heldKeys_.erase(held);
-    }
-    // While a script plays it delivers the released-key commands itself.
-    if (const auto command = orv::MeaningOfKey(game_.bindings, code).command) {
-        run_.Live(*command);
-    }
+    run_.Input().KeyUp(PhysicalKeyOf(*e), e->isAutoRepeat());
+    DeliverInput();
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
     PopupMenu1->exec(e->globalPos());
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == PopupMenu1) {
+        if (e->type() == QEvent::Show) {
+            run_.Input().ModalOpened();
+        } else if (e->type() == QEvent::Hide) {
+            run_.Input().ModalClosed();
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
-    run_.Live(orv::Command::Options);  // the same as the O key, and recorded as it
-    Present(false);
+    run_.Input().Give(orv::Command::Options);  // the same as the O key, and recorded as it
+    DeliverInput();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -643,8 +619,8 @@ void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (isMinimized()) {
-            run_.Live(orv::Command::Minimize);
-            Present(false);
+            run_.Input().Give(orv::Command::Minimize);
+            DeliverInput();
         } else if (change->oldState() & Qt::WindowMinimized) {
             // A dialog the game waits on comes back with the window, never left behind hidden.
             QWidget* modal = QApplication::activeModalWidget();
@@ -657,12 +633,6 @@ void TForm1::changeEvent(QEvent* e) {
         FormResize();
     }
     QWidget::changeEvent(e);
-}
-
-void TForm1::focusOutEvent(QFocusEvent* e) {
-    latch_.ReleaseAll();
-    heldKeys_.clear();
-    QWidget::focusOutEvent(e);
 }
 
 }  // namespace orvui

@@ -5,9 +5,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +16,6 @@
 #include "game/game_run.h"
 #include "platform/display_mode.h"
 #include "platform/gamepad.h"
-#include "platform/key_latch.h"
 #include "platform/present.h"
 #include "platform/sound.h"
 #include "ui/dialog_guard.h"
@@ -45,10 +42,9 @@ class TForm1 : public QWidget, public orv::Host {
     bool Create();
     orv::Game& GameObject() { return run_.game(); }
     orv::GameRun& Run() { return run_; }
-    // One timer tick, keys from the script, or from the keyboard and the game controller.
+    // One tick, keys from the script, or from the keyboard and the game controller.
     void RunTick();
-    // The program lost the focus to another one: nothing stays held, and a running battle
-    // pauses unless the player turned that off.
+    // The program lost the focus to another one (see orv::LiveInput::FocusLost).
     void FocusLost();
     plat::Gamepad* Pad() { return pad_.get(); }
     // The pop-up menu at the middle of the picture, its first item chosen: the pad's way in.
@@ -108,7 +104,7 @@ class TForm1 : public QWidget, public orv::Host {
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void BuildMenu();
@@ -118,15 +114,15 @@ class TForm1 : public QWidget, public orv::Host {
     void SyncMenu();
     bool WriteScreenshot();
     void ShowProblemsOnceUp();
+    // Hands what the input heard to the run, and shows what it changed.
+    void DeliverInput();
 
     Options options_;
     std::vector<std::pair<orv::MenuItem, QAction*>> menuItems_;  // the menu's rows, in order
     orv::GameRun run_;
     orv::Game& game_;
-    plat::KeyLatch latch_;
-    std::map<orv::KeyCode, plat::Key> heldKeys_;  // the game key each physical key holds down
-    std::unique_ptr<plat::Gamepad> pad_;          // only when a person plays
-    PadNavigator* padNavigator_ = nullptr;        // the pad in the dialogs and the menu
+    std::unique_ptr<plat::Gamepad> pad_;    // only when a person plays
+    PadNavigator* padNavigator_ = nullptr;  // the pad in the dialogs and the menu
     plat::SoundPlayer sound_;
     std::unique_ptr<TForm2> form2_;
     TForm3* form3_ = nullptr;       // the name dialog, a child made at its first use
@@ -135,7 +131,6 @@ class TForm1 : public QWidget, public orv::Host {
     QImage presented_;  // the scaled picture, where the window cannot be written directly
     QSize sizeAskedFrom_;           // the size the window had when it was last put back
     QTimer normalSizeTimer_;
-    std::chrono::steady_clock::time_point holdUntil_{};  // end of the latest HoldPicture
     // The clock starts once the window is on the screen, when someone watches.
     bool waitForScreen_ = false;
     bool closingWithoutQuestion_ = false;

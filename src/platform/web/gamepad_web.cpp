@@ -53,7 +53,7 @@ std::vector<PadControl> Gamepad::Pump(std::vector<PadControl>* pressed) {
     const double state = JsPadState();
     impl_->connected = state >= 0;
     if (!impl_->connected) {
-        impl_->keys.LetGoOfAll();  // unplugged: nothing was let go on purpose
+        impl_->keys.Unplugged();  // unplugged: nothing was let go on purpose
         return impl_->keys.TakeReleased(pressed);
     }
     const auto packed = static_cast<uint64_t>(state);
