@@ -66,12 +66,13 @@ web-deps:
 web-test-deps:
 	@$(MAKE) --no-print-directory deps DEBS="$(WEB_DEBS) $(WEB_TEST_DEBS)"
 
-# The browser build: $(WEB_BUILD)/site holds the page (index.html), the program (index.js,
-# index.wasm) and the Data folder with the font (index.data). Any static web server serves it.
+# The browser build: $(WEB_BUILD)/site holds the page (index.html, its icon), the program
+# (index.js, index.wasm) and the Data folder with the font (index.data). Any static web server
+# serves it.
 web: configure web-deps
-	cmake --build $(BUILD) -j$(JOBS) --target orvalis_data
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis_data orvalis_icons
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DORVALIS_WEB_DATA=$(abspath $(BUILD))/Data
+	  -DORVALIS_WEB_DATA=$(abspath $(BUILD))/Data -DORVALIS_WEB_ICONS=$(abspath $(BUILD))/icons/hicolor
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	@echo "Serve it: cd $(WEB_BUILD)/site && python3 -m http.server 8000, then open http://localhost:8000/"
 

@@ -223,7 +223,7 @@ bool Gamepad::Connected() const {
 
 void Gamepad::Rumble() {
     if (impl_->pad != nullptr) {
-        SDL_GameControllerRumble(impl_->pad, 0x6000, 0xA000, 150);
+        SDL_GameControllerRumble(impl_->pad, RumbleStrong, RumbleWeak, RumbleMs);
     }
 }
 

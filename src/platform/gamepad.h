@@ -48,6 +48,12 @@ using PadLayout = std::array<std::optional<Key>, PadControlCount>;
 constexpr int StickPressAt = 16000;
 constexpr int StickReleaseBelow = 12000;
 
+// The shake on a hit: the strong (low-frequency) and the weak (high-frequency) motor's strength
+// of 0xFFFF, and how long it lasts.
+constexpr int RumbleStrong = 0x6000;
+constexpr int RumbleWeak = 0xA000;
+constexpr int RumbleMs = 150;
+
 // The name of the player's own mapping file, as SDL's community database names it.
 constexpr const char* PadMappingsFile = "gamecontrollerdb.txt";
 

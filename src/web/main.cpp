@@ -4,21 +4,16 @@
 //
 // The game asks its questions in the middle of a tick and waits for the answer; in the browser
 // the program gives the page back meanwhile (Asyncify) and resumes with the answer. Everything
-// that reaches the game runs on the main loop between frames: the page's event handlers only
-// queue what happened.
+// that reaches the game runs on the main loop between frames: the page's events go to the run's
+// input (game/live_input.h), which changes what is held and queues what the game must hear.
 #include <dirent.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <map>
-#include <memory>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,10 +22,12 @@
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/pad_layout.h"
+#include "platform/dom_key_codes.h"
 #include "platform/gamepad.h"
 #include "platform/key_latch.h"
 #include "platform/present.h"
 #include "platform/sound.h"
+#include "platform/text.h"
 #include "platform/warning.h"
 #include "platform/web/web_paths.h"
 
@@ -40,7 +37,6 @@ namespace {
 
 using orv::ClientHeight;
 using orv::ClientWidth;
-using plat::Key;
 
 // clang-format off
 EM_ASYNC_JS(void, JsMountStorage, (const char* home), {
@@ -116,11 +112,16 @@ EM_JS(void, JsShowDump, (const char* text), { Module.orvalisShowDump(UTF8ToStrin
 
 EM_JS(void, JsReplayTime, (double ms), { Module.orvalisReplayMs = ms; });
 
+// Why a replay cannot be played, over the picture.
+EM_JS(void, JsPlayError, (const char* text), { Module.orvalisPlayError(UTF8ToString(text)); });
+
+// The pop-up menu at the middle of the picture: the pad's way in.
+EM_JS(void, JsOpenMenu, (), { Module.orvalisOpenMenu(); });
+
 EM_JS(void, JsSetSettingsPath, (const char* path), { Module.orvalisSettingsPath = UTF8ToString(path); });
 
 EM_JS(void, JsEnded, (), { Module.orvalisEnded(); });
 
-EM_JS(int, JsDialogOpen, (), { return Module.orvalisDialogOpen ? 1 : 0; });
 // clang-format on
 
 std::string TakeString(char* p) {
@@ -128,132 +129,6 @@ std::string TakeString(char* p) {
     std::free(p);
     return s;
 }
-
-// A key by its place on the keyboard (KeyboardEvent.code), as the key code the desktop build
-// binds (the X server's: the kernel's key number + 8), so both builds read the same [Controls]
-// and every keyboard layout plays alike; the keypad is the same with NumLock on or off.
-orv::KeyCode KeyCodeOf(const char* code) {
-    static const std::pair<const char*, int> places[] = {
-        {"Escape", 1},
-        {"Digit1", 2},
-        {"Digit2", 3},
-        {"Digit3", 4},
-        {"Digit4", 5},
-        {"Digit5", 6},
-        {"Digit6", 7},
-        {"Digit7", 8},
-        {"Digit8", 9},
-        {"Digit9", 10},
-        {"Digit0", 11},
-        {"Minus", 12},
-        {"Equal", 13},
-        {"Backspace", 14},
-        {"Tab", 15},
-        {"KeyQ", 16},
-        {"KeyW", 17},
-        {"KeyE", 18},
-        {"KeyR", 19},
-        {"KeyT", 20},
-        {"KeyY", 21},
-        {"KeyU", 22},
-        {"KeyI", 23},
-        {"KeyO", 24},
-        {"KeyP", 25},
-        {"BracketLeft", 26},
-        {"BracketRight", 27},
-        {"Enter", 28},
-        {"ControlLeft", 29},
-        {"KeyA", 30},
-        {"KeyS", 31},
-        {"KeyD", 32},
-        {"KeyF", 33},
-        {"KeyG", 34},
-        {"KeyH", 35},
-        {"KeyJ", 36},
-        {"KeyK", 37},
-        {"KeyL", 38},
-        {"Semicolon", 39},
-        {"Quote", 40},
-        {"Backquote", 41},
-        {"ShiftLeft", 42},
-        {"Backslash", 43},
-        {"KeyZ", 44},
-        {"KeyX", 45},
-        {"KeyC", 46},
-        {"KeyV", 47},
-        {"KeyB", 48},
-        {"KeyN", 49},
-        {"KeyM", 50},
-        {"Comma", 51},
-        {"Period", 52},
-        {"Slash", 53},
-        {"ShiftRight", 54},
-        {"NumpadMultiply", 55},
-        {"AltLeft", 56},
-        {"Space", 57},
-        {"CapsLock", 58},
-        {"F1", 59},
-        {"F2", 60},
-        {"F3", 61},
-        {"F4", 62},
-        {"F5", 63},
-        {"F6", 64},
-        {"F7", 65},
-        {"F8", 66},
-        {"F9", 67},
-        {"F10", 68},
-        {"NumLock", 69},
-        {"ScrollLock", 70},
-        {"Numpad7", 71},
-        {"Numpad8", 72},
-        {"Numpad9", 73},
-        {"NumpadSubtract", 74},
-        {"Numpad4", 75},
-        {"Numpad5", 76},
-        {"Numpad6", 77},
-        {"NumpadAdd", 78},
-        {"Numpad1", 79},
-        {"Numpad2", 80},
-        {"Numpad3", 81},
-        {"Numpad0", 82},
-        {"NumpadDecimal", 83},
-        {"IntlBackslash", 86},
-        {"F11", 87},
-        {"F12", 88},
-        {"IntlRo", 89},
-        {"NumpadEnter", 96},
-        {"ControlRight", 97},
-        {"NumpadDivide", 98},
-        {"AltRight", 100},
-        {"Home", 102},
-        {"ArrowUp", 103},
-        {"PageUp", 104},
-        {"ArrowLeft", 105},
-        {"ArrowRight", 106},
-        {"End", 107},
-        {"ArrowDown", 108},
-        {"PageDown", 109},
-        {"Insert", 110},
-        {"Delete", 111},
-        {"Pause", 119},
-        {"IntlYen", 124},
-        {"MetaLeft", 125},
-        {"MetaRight", 126},
-        {"ContextMenu", 127},
-    };
-    for (const auto& [name, number] : places) {
-        if (std::strcmp(code, name) == 0) {
-            return static_cast<orv::KeyCode>(number + 8);
-        }
-    }
-    return 0;
-}
-
-// What happened on the page since the last frame, in order.
-struct PageEvent {
-    enum Kind : uint8_t { KeyDown, KeyUp, Command, FocusLost, Quit } kind;
-    int value = 0;
-};
 
 // The options dialog's state as one number for the page: bit 0..4 the switches, 5 scene skip
 // enabled, 6 ranking reset armed, 8..15 the Wait item + 1, 16..22 the sound effects' volume.
@@ -279,10 +154,10 @@ void UnpackOptions(int packed, orv::OptionsDialogState& s) {
 
 class Page final : public orv::Host {
   public:
-    std::deque<PageEvent> events;
     bool hidden = false;
     // A replay shows its picture only now and then, between runs of ticks.
     bool replaying = false;
+    bool quitAsked = false;  // the menu's End
     orv::GameRun* run = nullptr;
 
     // ---- Output
@@ -294,10 +169,9 @@ class Page final : public orv::Host {
     }
     void HoldPicture(int ms) override {
         Blit();
-        // Holds that follow each other keep a steady pace, as on the desktop.
         const double now = JsNow();
-        holdUntil_ = now - holdUntil_ < ms ? holdUntil_ + ms : now + ms;
-        JsSleep(std::max(0, static_cast<int>(holdUntil_ - now)));
+        const double until = run != nullptr ? run->Input().Pacer().HoldUntil(now, ms) : now + ms;
+        JsSleep(std::max(0, static_cast<int>(until - now)));
     }
     void TimerChanged() override {}
     void PlaySound(const std::string& wavPath) override {
@@ -309,36 +183,32 @@ class Page final : public orv::Host {
     void StopSound() override { sound_.Stop(); }
     void ShowSplash() override { JsSplash(0); }
     void SplashProgress(int position) override { JsSplash(position); }
-    void Rumble() override {}  // the Gamepad API's rumble is not in every browser
+    void Rumble() override {
+        if (run != nullptr) {
+            run->Input().Rumble();
+        }
+    }
     void ReleaseSplash() override {
         JsSplash(-1);
         splashGone_ = true;
     }
     void ShowError(const std::string& message) override {
         Warn(message);
-        dialogs_++;
         JsErrorBox(message.c_str());
-        dialogs_--;
     }
-    void Warn(const std::string& message) override { plat::PrintWarning(message); }
+    void Warn(const std::string& message) override {
+        plat::PrintWarning(message);
+        lastWarning_ = message;
+    }
+    const std::string& LastWarning() const { return lastWarning_; }
 
     // ---- Questions
-    bool AskQuit() override {
-        dialogs_++;
-        const bool yes = JsAskQuit() != 0;
-        dialogs_--;
-        return yes;
-    }
+    bool AskQuit() override { return JsAskQuit() != 0; }
     std::string AskPilotName(const std::string& caption) override {
-        dialogs_++;
-        std::string name = TakeString(JsAskName(caption.c_str()));
-        dialogs_--;
-        return name;
+        return TakeString(JsAskName(caption.c_str()));
     }
     bool ShowOptionsDialog(orv::OptionsDialogState& state) override {
-        dialogs_++;
         const int answer = JsOptions(PackOptions(state));
-        dialogs_--;
         if (answer < 0) {
             return false;
         }
@@ -376,58 +246,19 @@ class Page final : public orv::Host {
     }
     bool Dirty() const { return dirty_; }
     bool SplashGone() const { return splashGone_; }
-    bool InDialog() const { return dialogs_ > 0; }
 
   private:
     plat::SoundPlayer sound_;
     std::vector<uint8_t> rgba_;
-    double holdUntil_ = 0;
+    std::string lastWarning_;
     bool dirty_ = true;
     bool splashGone_ = false;
     bool cursorHidden_ = false;
-    int dialogs_ = 0;
 };
 
 // The page the event handlers and the menu's calls reach.
 Page* thePage = nullptr;
 uint64_t ticksRun = 0;  // ticks played in this page, for the pace test
-
-// ---- The page's events: queued for the main loop.
-
-EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-    if (thePage == nullptr || JsDialogOpen() != 0) {
-        return EM_FALSE;  // a dialog's own keys
-    }
-    const orv::KeyCode code = KeyCodeOf(e->code);
-    if (code == 0 || e->ctrlKey || e->altKey || e->metaKey) {
-        return EM_FALSE;  // the browser's own shortcuts stay
-    }
-    if (!e->repeat) {
-        thePage->events.push_back(
-            {type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::KeyDown : PageEvent::KeyUp,
-             static_cast<int>(code)});
-    }
-    // Bound keys do nothing else (no scrolling with the arrow keys); the rest stay the page's.
-    const orv::KeyMeaning meaning = orv::MeaningOfKey(thePage->run->game().bindings, code);
-    return meaning.key || meaning.command ? EM_TRUE : EM_FALSE;
-}
-
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (thePage != nullptr) {
-        thePage->hidden = e->hidden != 0;
-        if (e->hidden) {
-            thePage->events.push_back({PageEvent::FocusLost, 0});
-        }
-    }
-    return EM_FALSE;
-}
-
-EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
-    if (thePage != nullptr) {
-        thePage->events.push_back({PageEvent::FocusLost, 0});
-    }
-    return EM_FALSE;
-}
 
 // What the persistent files looked like at the last save to the browser's storage.
 std::string StorageStamp(const orv::Game& game) {
@@ -454,28 +285,36 @@ std::string StorageStamp(const orv::Game& game) {
 }
 
 // ?play=URL&ticks=N: the recording as fast as the browser allows, then its state dump on the
-// page, as --play with --dump-state gives it.
+// page, as --play with --dump-state gives it. What goes wrong is said over the picture.
 int Replay(const std::string& url, const std::string& ticks) {
-    const std::string script = "/tmp/replay.txt";
-    if (JsFetchTo(url.c_str(), script.c_str()) == 0) {
-        JsShowDump(("error: cannot fetch " + url).c_str());
+    orv::RunOptions options;
+    options.exePath = plat::WebExePath;
+    options.scriptPath = "/tmp/replay.txt";
+    options.automated = true;
+    options.builtInSettings = true;
+    if (!ticks.empty()) {
+        const auto n = plat::ParseInteger(ticks, 1, LONG_MAX);
+        if (!n) {
+            JsPlayError(("ticks needs a number of ticks from 1 to " + std::to_string(LONG_MAX) +
+                         ", not '" + ticks.substr(0, 40) + "'")
+                            .c_str());
+            return 2;
+        }
+        options.ticks = static_cast<long>(*n);
+    }
+    if (JsFetchTo(url.c_str(), options.scriptPath.c_str()) == 0) {
+        JsPlayError(("cannot fetch " + url.substr(0, 200)).c_str());
         return 2;
     }
     Page page;
     thePage = &page;
     page.replaying = true;
-    orv::RunOptions options;
-    options.exePath = plat::WebExePath;
-    options.scriptPath = script;
-    options.automated = true;
-    options.builtInSettings = true;
-    if (!ticks.empty()) {
-        options.ticks = std::strtol(ticks.c_str(), nullptr, 10);
-    }
     orv::GameRun run(page, options);
     page.run = &run;
     if (!run.Start()) {
-        JsShowDump("error: the recording cannot be played");
+        const std::string why =
+            page.LastWarning().empty() ? "the recording cannot be played" : page.LastWarning();
+        JsPlayError(why.c_str());
         return run.ExitStatus();
     }
     plat::KeyLatch none;
@@ -516,57 +355,21 @@ int Play(const std::string& mission) {
         JsEnded();
         return run.ExitStatus();
     }
-    plat::KeyLatch latch;
+    orv::LiveInput& input = run.Input();
     plat::Gamepad pad(orv::PadLayoutOf(game.bindings));
-    std::map<orv::KeyCode, Key> held;  // game keys held by the keys down now
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+    input.UsePad(&pad, [] { JsOpenMenu(); });
 
     std::string savedStamp = StorageStamp(game);
     bool problemsShown = false;
-    double next = -1;  // when the next tick is due
     while (!run.Closed()) {
         const double now = JsNextFrame();
-        while (!page.events.empty() && !run.Closed()) {
-            const PageEvent e = page.events.front();
-            page.events.pop_front();
-            switch (e.kind) {
-                case PageEvent::KeyDown:
-                    if (const auto key = orv::MeaningOfKey(game.bindings, e.value).key) {
-                        latch.Press(*key);
-                        // Let go of the same game key at release, even if the bindings changed.
-                        held[static_cast<orv::KeyCode>(e.value)] = *key;
-                    }
-                    break;
-                case PageEvent::KeyUp:
-                    if (const auto found = held.find(e.value); found != held.end()) {
-                        latch.Release(found->second);
-                        held.erase(found);
-                    }
-                    if (const auto command = orv::MeaningOfKey(game.bindings, e.value).command) {
-                        run.Live(*command);
-                        page.Present(false);
-                    }
-                    break;
-                case PageEvent::Command:
-                    run.Live(static_cast<orv::Command>(e.value));
-                    page.Present(false);
-                    break;
-                case PageEvent::FocusLost:
-                    latch.ReleaseAll();
-                    held.clear();
-                    pad.ReleaseAll();
-                    if (run.FocusLost()) {
-                        page.Present(false);
-                    }
-                    break;
-                case PageEvent::Quit:
-                    if (run.MayClose(true)) {
-                        run.Close();
-                    }
-                    break;
+        if (input.Deliver()) {
+            page.Present(false);
+        }
+        if (page.quitAsked && !run.Closed()) {
+            page.quitAsked = false;
+            if (run.MayClose(true)) {
+                run.Close();
             }
         }
         if (run.Closed()) {
@@ -576,32 +379,13 @@ int Play(const std::string& mission) {
             problemsShown = true;
             game.ReportSettingsProblems();
         }
-        // Paced by the game's timer whatever the screen's refresh rate; after a stall (a hidden
-        // tab, a slow frame) the game goes on from now instead of catching up.
-        if (page.hidden || !game.Timer1.Enabled) {
-            next = -1;
-        } else {
-            const double period = game.Timer1.Period();
-            if (next < 0 || now - next > 4 * period) {
-                next = now;
+        const int due =
+            input.Pacer().TicksDue(now, game.Timer1.Period(), !page.hidden && game.Timer1.Enabled);
+        for (int i = 0; i < due && game.Timer1.Enabled && !run.Closed(); ++i) {
+            if (!input.Tick()) {
+                run.Close();
             }
-            while (now + 1 >= next && !run.Closed()) {
-                next += period;
-                pad.SetLayout(orv::PadLayoutOf(game.bindings));  // the options may change them
-                for (const plat::PadControl control : pad.Pump()) {
-                    if (const auto command = orv::PadCommandOf(game.bindings, control)) {
-                        run.Live(*command);
-                    }
-                }
-                if (run.Closed()) {
-                    break;
-                }
-                plat::EitherKeys keys(latch, pad);
-                if (!run.Tick(keys)) {
-                    run.Close();
-                }
-                ++ticksRun;
-            }
+            ++ticksRun;
         }
         if (page.Dirty()) {
             page.Blit();
@@ -643,28 +427,72 @@ EMSCRIPTEN_KEEPALIVE const char* orvalis_state_dump() {
     return dump.c_str();
 }
 
-// 0 options, 1 pause, 2 give up, 3 end; queued like keys.
+// 0 options, 1 pause, 2 give up, 3 end; heard at the next frame, as keys are.
 EMSCRIPTEN_KEEPALIVE void orvalis_menu(int item) {
-    using orvweb::PageEvent;
-    if (orvweb::thePage == nullptr) {
+    orvweb::Page* page = orvweb::thePage;
+    if (page == nullptr || page->run == nullptr) {
         return;
     }
-    switch (item) {
-        case 0:
-            orvweb::thePage->events.push_back(
-                {PageEvent::Command, static_cast<int>(orv::Command::Options)});
-            break;
-        case 1:
-            orvweb::thePage->events.push_back(
-                {PageEvent::Command, static_cast<int>(orv::Command::Pause)});
-            break;
-        case 2:
-            orvweb::thePage->events.push_back(
-                {PageEvent::Command, static_cast<int>(orv::Command::GiveUp)});
-            break;
-        default:
-            orvweb::thePage->events.push_back({PageEvent::Quit, 0});
-            break;
+    constexpr orv::Command commands[] = {orv::Command::Options, orv::Command::Pause,
+                                         orv::Command::GiveUp};
+    if (item >= 0 && item < static_cast<int>(std::size(commands))) {
+        page->run->Input().Give(commands[item]);
+    } else {
+        page->quitAsked = true;
+    }
+}
+
+// A key went down (down 1) or came up (0), by its place (KeyboardEvent.code). Bit 0 of the
+// answer: the press is fresh, a dialog may act on it; bit 1: the game takes the key, so the page
+// does nothing else with it (no scrolling).
+EMSCRIPTEN_KEEPALIVE int orvalis_key(int down, const char* code, int repeat) {
+    orvweb::Page* page = orvweb::thePage;
+    if (page == nullptr || page->run == nullptr || page->run->Closed()) {
+        return 0;
+    }
+    orv::LiveInput& input = page->run->Input();
+    const orv::KeyCode key = plat::KeyCodeOfDomCode(code != nullptr ? code : "");
+    if (key == 0) {
+        return 0;
+    }
+    int answer = 0;
+    if (down != 0) {
+        answer |= input.KeyDown(key, repeat != 0) || input.Fresh(key) ? 1 : 0;
+    } else {
+        input.KeyUp(key);
+    }
+    if (!input.Modal() && input.Bound(key)) {
+        answer |= 2;
+    }
+    return answer;
+}
+
+// The page's focus: focused 0 when the window lost it, 1 when it came back; hidden 1 while the
+// tab is not shown (the game then stands still).
+EMSCRIPTEN_KEEPALIVE void orvalis_focus(int focused, int hidden) {
+    orvweb::Page* page = orvweb::thePage;
+    if (page == nullptr || page->run == nullptr) {
+        return;
+    }
+    page->hidden = hidden != 0;
+    if (focused != 0) {
+        page->run->Input().FocusGained();
+    } else {
+        page->run->Input().FocusLost();
+    }
+}
+
+// A box of the page's own or the pop-up menu opens (1) or closes (0): keys held meanwhile act
+// in the game only once let go of.
+EMSCRIPTEN_KEEPALIVE void orvalis_modal(int open) {
+    orvweb::Page* page = orvweb::thePage;
+    if (page == nullptr || page->run == nullptr) {
+        return;
+    }
+    if (open != 0) {
+        page->run->Input().ModalOpened();
+    } else {
+        page->run->Input().ModalClosed();
     }
 }
 

@@ -2,6 +2,19 @@
 // the settings file's download and upload. The program calls the Module.orvalis* functions.
 (function () {
   const $ = (id) => document.getElementById(id);
+  // The program may start before or after the document is read (index.js loads async): set-up
+  // that needs the document runs as soon as it is there.
+  function whenReady(setUp) {
+    if (document.readyState === "loading") {
+      document.addEventListener("DOMContentLoaded", setUp);
+    } else {
+      setUp();
+    }
+  }
+  // How far the document was read when the program's script ran (the page's tests try both).
+  Module.orvalisLoadedAt = document.readyState;
+  // The program's exports once it runs; before that, events have nothing to reach.
+  const program = () => (Module.calledRun ? Module : null);
 
   // ---- Picture: the game's 632 x 453 picture, scaled with sharp pixels to fit the page: by the
   // largest whole factor that fits, or smaller when the page is smaller than the picture. The
@@ -18,11 +31,7 @@
     canvas.style.height = (canvas.height * factor / ratio) + "px";
   }
   window.addEventListener("resize", fit);
-  if (document.readyState === "loading") {
-    document.addEventListener("DOMContentLoaded", fit);
-  } else {
-    fit();
-  }
+  whenReady(fit);
 
   // WebGL: the picture is a texture, updated straight from the program's memory each frame
   // (its pixels are 0xAARRGGBB words, so bytes B, G, R, A: the shader swaps red and blue).
@@ -166,6 +175,42 @@
   }
   window.addEventListener("keydown", startAudio, { capture: true });
   window.addEventListener("pointerdown", startAudio, { capture: true });
+
+  // ---- Input: every key, the focus and the tab's visibility go to the program first, which
+  // decides what they do in the game (src/game/live_input.h). Listeners added later (the
+  // dialogs') find its answer for the event in Module.orvalisKey: fresh, a press made after
+  // the latest opening or closing of a dialog or the menu; game, the game took the key.
+  Module.orvalisKey = { fresh: false, game: false };
+  function forwardKey(e) {
+    const down = e.type === "keydown";
+    Module.orvalisKey = { fresh: false, game: false };
+    // The browser's own shortcuts stay the browser's; their key-ups still count.
+    if (down && (e.ctrlKey || e.altKey || e.metaKey)) return;
+    const m = program();
+    if (!m) return;
+    const answer = m.ccall("orvalis_key", "number", ["number", "string", "number"],
+                           [down ? 1 : 0, e.code, e.repeat ? 1 : 0]);
+    Module.orvalisKey = { fresh: (answer & 1) !== 0, game: (answer & 2) !== 0 };
+    // Keys the game takes do nothing else on the page (no scrolling with the arrow keys).
+    if (Module.orvalisKey.game) e.preventDefault();
+  }
+  window.addEventListener("keydown", forwardKey, { capture: true });
+  window.addEventListener("keyup", forwardKey, { capture: true });
+  function forwardFocus() {
+    const m = program();
+    if (m) {
+      m._orvalis_focus(document.hasFocus() && !document.hidden ? 1 : 0, document.hidden ? 1 : 0);
+    }
+  }
+  window.addEventListener("blur", forwardFocus);
+  window.addEventListener("focus", forwardFocus);
+  document.addEventListener("visibilitychange", forwardFocus);
+  // A box of the page's own or the menu: keys held as it opens or closes do nothing in the game
+  // until let go of.
+  function modalChanged(open) {
+    const m = program();
+    if (m) m._orvalis_modal(open ? 1 : 0);
+  }
 
   // ---- Dialogs: modal, over the canvas; the game waits for their answer.
   Module.orvalisDialogOpen = false;
@@ -318,33 +363,53 @@
     },
   });
 
-  // ---- The right-click menu; a double click is the O key.
-  function hideMenu() { $("menu").style.display = "none"; }
-  document.addEventListener("DOMContentLoaded", () => {
+  // ---- The right-click menu (and the pad's menu button); a double click is the O key.
+  function menuShown() { return $("menu").style.display === "block"; }
+  function hideMenu() {
+    if (!menuShown()) return;
+    $("menu").style.display = "none";
+    modalChanged(false);
+  }
+  // At a point of the page, its items as the game has them now.
+  function showMenu(x, y) {
+    const m = program();
+    if (Module.orvalisDialogOpen || !m || !m._orvalis_menu_state) return;
+    const state = m._orvalis_menu_state();
+    $("menu-pause").classList.toggle("off", (state & 1) === 0);
+    $("menu-pause").textContent = (state & 2 ? "✓ " : "") + "Pause(P)";
+    $("menu-gameover").classList.toggle("off", (state & 4) === 0);
+    const menu = $("menu");
+    menu.style.left = x + "px";
+    menu.style.top = y + "px";
+    if (!menuShown()) {
+      menu.style.display = "block";
+      modalChanged(true);
+    }
+  }
+  Module.orvalisOpenMenu = function () {
+    const r = $("screen").getBoundingClientRect();
+    showMenu(r.left + r.width / 2, r.top + r.height / 2);
+  };
+  whenReady(() => {
     const canvas = $("screen");
     canvas.addEventListener("contextmenu", (e) => {
       e.preventDefault();
-      if (Module.orvalisDialogOpen || !Module._orvalis_menu_state) return;
-      const state = Module._orvalis_menu_state();
-      $("menu-pause").classList.toggle("off", (state & 1) === 0);
-      $("menu-pause").textContent = (state & 2 ? "✓ " : "") + "Pause(P)";
-      $("menu-gameover").classList.toggle("off", (state & 4) === 0);
-      const menu = $("menu");
-      menu.style.left = e.clientX + "px";
-      menu.style.top = e.clientY + "px";
-      menu.style.display = "block";
+      showMenu(e.clientX, e.clientY);
     });
     $("menu").addEventListener("click", (e) => {
       const item = e.target.dataset.item;
       if (item === undefined || e.target.classList.contains("off")) return;
       hideMenu();
-      Module._orvalis_menu(Number(item));
+      const m = program();
+      if (m) m._orvalis_menu(Number(item));
     });
+    $("menu").addEventListener("contextmenu", (e) => e.preventDefault());
     document.addEventListener("pointerdown", (e) => {
       if (!$("menu").contains(e.target)) hideMenu();
     });
     canvas.addEventListener("dblclick", () => {
-      if (!Module.orvalisDialogOpen) Module._orvalis_menu(0);
+      const m = program();
+      if (m && !Module.orvalisDialogOpen) m._orvalis_menu(0);
     });
     canvas.focus();
   });
@@ -353,47 +418,83 @@
     $("sound-note").textContent = "Orvalis has ended. Reload the page to play again.";
   };
 
+  // A message of the page's own, in the error box; the game's keys wait meanwhile.
+  async function pageMessage(text) {
+    modalChanged(true);
+    try {
+      await Module.orvalisErrorBox(text);
+    } finally {
+      modalChanged(false);
+    }
+  }
+
   // ---- Storage: the home folder lives in the browser's IndexedDB, saved after every write.
+  // Where the browser keeps none (a private window, storage blocked), the game still runs from
+  // memory and the page says once that nothing will be kept.
+  let storage = true;
+  function storageBlocked(why) {
+    if (!storage) return;
+    storage = false;
+    console.warn("orvalis: the browser's storage cannot be used:", why);
+    whenReady(() => {
+      $("storage-note").textContent =
+        "This browser keeps no storage for this page: settings and ranking will not be kept.";
+    });
+  }
   let syncing = false;
   let again = false;
   Module.orvalisMountStorage = function (home) {
     try { FS.mkdirTree(home); } catch (e) {}
-    FS.mount(IDBFS, {}, home);
+    try {
+      if (!window.indexedDB) throw new Error("no IndexedDB");
+      FS.mount(IDBFS, {}, home);
+    } catch (e) {
+      storageBlocked(e);
+      return Promise.resolve();
+    }
     return new Promise((resolve) => FS.syncfs(true, (err) => {
-      if (err) console.warn("orvalis: the saved files cannot be read:", err);
+      if (err) storageBlocked(err);
       resolve();
     }));
   };
   Module.orvalisSyncStorage = function () {
+    if (!storage) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
-      if (err) console.warn("orvalis: cannot save to the browser's storage:", err);
+      if (err) storageBlocked(err);
       if (again) { again = false; Module.orvalisSyncStorage(); }
       else Module.orvalisSaved = (Module.orvalisSaved || 0) + 1;
     });
   };
 
-  document.addEventListener("DOMContentLoaded", () => {
+  whenReady(() => {
     $("settings-download").addEventListener("click", () => {
       let bytes;
       try { bytes = FS.readFile(Module.orvalisSettingsPath); } catch (e) {
-        Module.orvalisErrorBox("There is no settings file yet: it is written when you change an option or enter the ranking.");
+        pageMessage("There is no settings file yet: it is written when you change an option or enter the ranking.");
         return;
       }
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
       link.download = Module.orvalisSettingsPath.split("/").pop();
+      document.body.appendChild(link);
       link.click();
-      URL.revokeObjectURL(link.href);
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     });
     // An uploaded settings file replaces the stored one, and the game starts again with it.
     $("settings-upload").addEventListener("change", async (e) => {
       const file = e.target.files[0];
+      e.target.value = "";
       if (!file || !Module.orvalisSettingsPath) return;
       if (file.size > 1 << 20) {
-        Module.orvalisErrorBox("That file is too big to be a settings file.");
+        pageMessage("That file is too big to be a settings file.");
+        return;
+      }
+      if (!storage) {
+        pageMessage("This browser keeps no storage for this page: an uploaded settings file would be lost at once.");
         return;
       }
       const path = Module.orvalisSettingsPath;
@@ -405,6 +506,11 @@
 
   // ---- ?play=URL: the state dump at the end of the replay.
   Module.orvalisShowDump = (text) => { $("state-dump").textContent = text; };
+  // Why it cannot be played, over the picture.
+  Module.orvalisPlayError = (text) => whenReady(() => {
+    $("play-error").textContent = "The recording cannot be played: " + text;
+    $("play-error").hidden = false;
+  });
 
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);

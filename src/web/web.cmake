@@ -2,6 +2,9 @@
 # browser back end in src/platform/web and src/web, and the Data folder the desktop build
 # generated, packed beside the program. `make web` drives it.
 set(ORVALIS_WEB_DATA "${CMAKE_SOURCE_DIR}/build/Data" CACHE PATH "The generated Data folder")
+get_filename_component(ORVALIS_WEB_DATA_PARENT "${ORVALIS_WEB_DATA}" DIRECTORY)
+set(ORVALIS_WEB_ICONS "${ORVALIS_WEB_DATA_PARENT}/icons/hicolor" CACHE PATH
+    "The program icon the generator drew, by size (the page's favicon)")
 set(ORVALIS_WEB_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE FILEPATH
     "The TrueType font the page draws its texts with")
 
@@ -49,8 +52,21 @@ else()
 endif()
 add_custom_target(orvalis_web_font DEPENDS ${WEB_FONT})
 
+# The page's icon: the program's own, as the desktop shows it.
+set(WEB_ICONS ${CMAKE_BINARY_DIR}/site/favicon.png ${CMAKE_BINARY_DIR}/site/icon-256.png)
+add_custom_command(
+  OUTPUT ${WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/site
+  COMMAND ${CMAKE_COMMAND} -E copy ${ORVALIS_WEB_ICONS}/32x32/apps/org.orvalis.orvalis.png
+          ${CMAKE_BINARY_DIR}/site/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${ORVALIS_WEB_ICONS}/256x256/apps/org.orvalis.orvalis.png
+          ${CMAKE_BINARY_DIR}/site/icon-256.png
+  DEPENDS ${ORVALIS_WEB_ICONS}/32x32/apps/org.orvalis.orvalis.png
+          ${ORVALIS_WEB_ICONS}/256x256/apps/org.orvalis.orvalis.png)
+add_custom_target(orvalis_web_icons ALL DEPENDS ${WEB_ICONS})
+
 add_executable(orvalis src/web/main.cpp)
-add_dependencies(orvalis orvalis_web_font)
+add_dependencies(orvalis orvalis_web_font orvalis_web_icons)
 target_link_libraries(orvalis PRIVATE orvalis_game)
 set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                                          RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
@@ -68,7 +84,7 @@ target_link_options(orvalis PRIVATE
   "-sASYNCIFY_ADD=@${ASYNCIFY_ADD}" --emit-symbol-map
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump,_orvalis_key,_orvalis_focus,_orvalis_modal
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"

@@ -31,6 +31,21 @@ EM_JS(double, JsPadState, (), {
     }
     return -1;
 });
+
+// The same pad's shake, where the browser gives its motors (Gamepad.vibrationActuator).
+EM_JS(void, JsPadRumble, (int strong, int weak, int ms), {
+    if (!navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+        if (!pad || !pad.connected) continue;
+        const motors = pad.vibrationActuator;
+        if (motors && motors.playEffect) {
+            motors.playEffect("dual-rumble", {
+                duration: ms, strongMagnitude: strong / 65535, weakMagnitude: weak / 65535,
+            }).catch(() => {});
+        }
+        return;
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -104,6 +119,10 @@ const std::string& Gamepad::MappingsProblem() const {
     return impl_->mappingsProblem;  // always empty
 }
 
-void Gamepad::Rumble() {}  // the Gamepad API's rumble is not in every browser
+void Gamepad::Rumble() {
+    if (impl_->connected) {
+        JsPadRumble(RumbleStrong, RumbleWeak, RumbleMs);
+    }
+}
 
 }  // namespace plat
