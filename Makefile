@@ -16,10 +16,12 @@ DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev
         x11-xkb-utils xvfb openbox \
         dpkg-dev file desktop-file-utils appstream util-linux lintian git
 
-# The browser build (make web) and its tests in headless Chromium: only the targets that need
-# them install these.
+# The browser build (make web) and its tests in headless Chromium and Firefox ESR (both driven
+# through WebDriver BiDi: Debian packages no geckodriver; make bench drives Chromium through
+# Selenium): only the targets that need them install these.
 WEB_DEBS := emscripten libstb-dev python3-fonttools
-WEB_TEST_DEBS := chromium chromium-driver python3-selenium python3-pil
+WEB_TEST_DEBS := chromium chromium-driver firefox-esr python3-websockets python3-selenium \
+                 python3-pil
 # make bench also measures the real window under Xvfb: it maximises and finds it with these.
 BENCH_DEBS := wmctrl xdotool
 WEB_BUILD ?= build-web
@@ -76,9 +78,11 @@ web: configure web-deps
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	@echo "Serve it: cd $(WEB_BUILD)/site && python3 -m http.server 8000, then open http://localhost:8000/"
 
-# The page in headless Chromium, served from 127.0.0.1: the title, a battle started by a key, the
-# regression demos' end states, the pace on a fast screen, the ranking after a reload, and the
-# pictures against the desktop build's.
+# The page in headless Chromium and Firefox ESR, served from 127.0.0.1 and played with real key
+# presses and clicks: the title, a battle started by a key, the menu, the double click, the
+# settings download and upload, keys let go of inside dialogs, the regression demos' end states,
+# the pace on a fast screen, the ranking after a reload, storage blocked, replay errors, the
+# pad's shake, the icon, and the pictures against the desktop build's.
 web-check: web web-test-deps
 	cmake --build $(BUILD) -j$(JOBS) --target orvalis
 	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site . $(BUILD)/orvalis
