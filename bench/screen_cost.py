@@ -259,10 +259,11 @@ def measure(builds, rounds, seconds, demo, folder):
     servers = {label: serve(site) for label, (_, site) in builds.items()}
     browsers = {}
     try:
-        # SwiftShader's GL in the GPU process, with the page's WebGL and with its 2D canvas; and
-        # no GPU at all (software compositing), where the page has only its 2D canvas.
-        browsers = {"webgl": Browser(folder, True), "webgl-2d": Browser(folder, True, "present=2d"),
-                    "2d": Browser(folder, False)}
+        # SwiftShader's GL in the GPU process, with the page's WebGL (asked for: the page takes
+        # its 2D canvas where WebGL is emulated) and with its 2D canvas; and no GPU at all
+        # (software compositing), where the page has only its 2D canvas.
+        browsers = {"webgl": Browser(folder, True, "present=webgl"),
+                    "webgl-2d": Browser(folder, True), "2d": Browser(folder, False)}
         for r in range(rounds):
             print("round %d of %d" % (r + 1, rounds), file=sys.stderr)
             for label, (exe, _) in builds.items():
@@ -302,8 +303,8 @@ def report(figures):
         goal = 8.0 if screen == "maximised" else 5.0
         print("  desktop window, %-9s  game %5.1f + X server %4.1f = %5.1f   goal < %.0f: %s" %
               (screen, game, x, game + x, goal, "met" if game + x < goal else "NOT met"))
-    for kind, name in (("webgl", "Chromium with SwiftShader's GL"),
-                       ("webgl-2d", "Chromium with SwiftShader's GL, the page asked for 2D"),
+    for kind, name in (("webgl", "Chromium with SwiftShader's GL, WebGL asked for"),
+                       ("webgl-2d", "Chromium with SwiftShader's GL, the page's own choice"),
                        ("2d", "Chromium without GPU (--disable-gpu)")):
         presenter = figures.get((kind, "title", "presenter"), ["?"])[0]
         print("  browser page, %s; the page drew with: %s" % (name, presenter))

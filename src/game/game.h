@@ -248,8 +248,8 @@ class Game : public SimState {
     void DrawRadar();
     void DrawRankBadge();
     void DrawSidePanel();
-    // The four panels over the window picture (Panel1..Panel4 at PanelPlaces): each shown one a
-    // navy box with its caption clipped to it. Every picture the window shows has them.
+    // The four panels over the window picture (Panel1..Panel4 at PanelPlaces), each shown one a
+    // navy box with its caption: drawn when the picture is shown or saved, not at every tick.
     void DrawPanels();
     // Millisecond clock of the execution-speed meter; nullptr means the platform's tick count.
     // Tests put their own clock here.

@@ -108,7 +108,6 @@ void Game::ZoomIn() {
     for (int i = 0; i < steps; ++i) {
         res.Window.StretchDraw({225 - grow * i, 225 - grow * i, 225 + grow * i, 225 + grow * i},
                                res.FieldSurface);
-        DrawPanels();
         out.Present(true);
         out.HoldPicture(ZoomStepMs);
     }

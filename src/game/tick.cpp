@@ -8,7 +8,6 @@ using plat::Key;
 void Game::Timer1Timer(plat::KeySource& keys) {
     SampleKeys(keys);
     RunStateFrame();
-    DrawPanels();
     out.Present(false);
 }
 

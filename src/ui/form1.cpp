@@ -267,6 +267,7 @@ void TForm1::Terminate() {
 }
 
 QImage TForm1::ClientPicture() {
+    game_.DrawPanels();
     const plat::Surface& w = game_.res.Window;
     return QImage(reinterpret_cast<const uchar*>(w.Bits()), w.Width(), w.Height(),
                   QImage::Format_RGB32)
@@ -298,6 +299,7 @@ bool TForm1::WriteScreenshot() {
     }
     std::string error;
     // Written whole or not at all: a full disk leaves no truncated picture behind.
+    game_.DrawPanels();
     if (!plat::SavePngFile(options_.screenshotPath, game_.res.Window, &error)) {
         Warn(error);
         return false;
@@ -440,6 +442,7 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
 void TForm1::paintEvent(QPaintEvent*) {
     // The game's picture, panels included, goes to the window in one pass, scaled by nearest
     // neighbour to the device pixels it covers: crisp at any size and on any screen scale.
+    game_.DrawPanels();
     const plat::Surface& w = game_.res.Window;
     const plat::PixelView picture = plat::ViewOf(w);
     const plat::Placement placed = PicturePlacement();

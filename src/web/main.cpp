@@ -221,7 +221,8 @@ class Page final : public orv::Host {
         if (run == nullptr) {
             return;
         }
-        const orv::Game& game = run->game();
+        orv::Game& game = run->game();
+        game.DrawPanels();
         const plat::Surface& window = game.res.Window;
         if (JsPresentsBgra() != 0) {
             JsBlit(window.Bits(), window.Width(), window.Height());

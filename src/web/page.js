@@ -35,7 +35,18 @@
 
   // WebGL: the picture is a texture, updated straight from the program's memory each frame
   // (its pixels are 0xAARRGGBB words, so bytes B, G, R, A: the shader swaps red and blue).
-  function webglPresenter(canvas) {
+  // Where the browser would emulate WebGL in software it costs more than the 2D canvas (measured
+  // with SwiftShader), so the page takes the 2D canvas there unless WebGL is asked for.
+  function softwareGL() {
+    // Asked on a canvas of its own: a canvas with a WebGL context can have no 2D one.
+    const gl = document.createElement("canvas").getContext("webgl");
+    if (!gl) return true;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
+  }
+  function webglPresenter(canvas, evenInSoftware) {
+    if (!evenInSoftware && softwareGL()) return null;
     const gl = canvas.getContext("webgl", {
       alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
       // The page's tests and screenshots read the canvas after the frame.
@@ -111,13 +122,15 @@
     };
   }
 
-  // ?present=2d asks for the 2D canvas even where WebGL works.
+  // ?present=2d asks for the 2D canvas even where WebGL works; ?present=webgl for WebGL even
+  // where the browser emulates it.
   let presenter = null;
   function picture() {
     if (!presenter) {
       const canvas = $("screen");
       const asked = new URLSearchParams(location.search).get("present");
-      presenter = (asked !== "2d" && webglPresenter(canvas)) || canvasPresenter(canvas);
+      presenter = (asked !== "2d" && webglPresenter(canvas, asked === "webgl")) ||
+                  canvasPresenter(canvas);
       Module.orvalisPresenter = presenter.name;
       fit();
     }

@@ -436,10 +436,11 @@ TEST_F(SidePanel, PanelsAreNavyBoxesOnTheWindowPictureWithTheirCaptionsInside) {
             }
         }
     }
-    // Each tick's picture has them.
+    // Over a new frame too.
     orv::FixedKeys none;
     g.GameState = orv::StateTitle;
     g.Timer1Timer(none);
+    g.DrawPanels();
     EXPECT_EQ(window.Pixel(473, 246), plat::clNavy);
     EXPECT_EQ(window.Pixel(616, 145), plat::clNavy);
 }

@@ -607,10 +607,10 @@ class WebGLTests:
                 Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB"))
 
     def test_webgl_shows_the_same_picture_as_the_2d_canvas(self):
-        presenter, webgl = self.shown("")
-        self.assertEqual(presenter, "webgl", "a browser with WebGL gets it")
-        presenter, canvas = self.shown("&present=2d")
-        self.assertEqual(presenter, "2d")
+        presenter, webgl = self.shown("&present=webgl")
+        self.assertEqual(presenter, "webgl", "a browser with WebGL gets it when asked")
+        presenter, canvas = self.shown("")
+        self.assertEqual(presenter, "2d", "WebGL in software costs more than the 2D canvas")
         self.assertEqual(webgl.size, (632, 453))
         self.assertEqual(differing_share(webgl, canvas, 0), 0.0)
 
