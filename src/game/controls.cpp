@@ -1,5 +1,6 @@
 #include "game/controls.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/text.h"
@@ -326,6 +327,156 @@ std::optional<ActionBinding> ParseBinding(std::string_view text) {
         }
     }
     return binding;
+}
+
+namespace {
+
+// "A", "A and B", "A, B and C".
+std::string NameList(const std::vector<Action>& actions) {
+    std::string text;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == actions.size() ? " and " : ", ";
+        }
+        text += InfoOf(actions[i]).name;
+    }
+    return text;
+}
+
+// One report for a key or control that more than one action wants. named: the actions whose
+// lines name it, in table order (the last keeps it); holder: an action the file does not name
+// that has it by default. gotInstead tells what a loser ended up with in its place.
+template <typename GotInstead>
+void ReportClash(const std::string& what, const std::vector<Action>& named,
+                 std::optional<Action> holder, GotInstead gotInstead,
+                 std::vector<std::string>* problems) {
+    if (problems == nullptr || named.empty() || (named.size() < 2 && !holder)) {
+        return;
+    }
+    const char* verb = named.size() == 1   ? " names "
+                       : named.size() == 2 ? " both name "
+                                           : " all name ";
+    std::string line = NameList(named) + verb + what;
+    if (holder) {
+        line += std::string(", which ") + InfoOf(*holder).name + " has by default";
+    }
+    line += std::string(": ") + InfoOf(named.back()).name + " keeps it; ";
+    std::vector<Action> losers(named.begin(), named.end() - 1);
+    if (holder) {
+        losers.push_back(*holder);
+    }
+    for (size_t i = 0; i < losers.size(); ++i) {
+        line += (i > 0 ? ", " : "") + std::string(InfoOf(losers[i]).name) + " gets " +
+                gotInstead(losers[i]);
+    }
+    problems->push_back(line + " instead.");
+}
+
+}  // namespace
+
+Bindings BindingsFromLines(const std::array<std::optional<ActionBinding>, ActionCount>& lines,
+                           std::vector<std::string>* problems) {
+    const Bindings defaults = DefaultBindings();
+    std::array<std::optional<ActionBinding>, ActionCount> named = lines;
+    for (int a = 0; a < ActionCount; ++a) {
+        auto& line = named[static_cast<size_t>(a)];
+        if (line && line->keys[0] != 0 && line->keys[0] == line->keys[1]) {
+            line->keys[1] = 0;
+            if (problems != nullptr) {
+                problems->push_back(std::string(InfoOf(static_cast<Action>(a)).name) +
+                                    " names the key " + KeyCodeName(line->keys[0]) +
+                                    " twice: it keeps it in its first place only.");
+            }
+        }
+    }
+
+    // Each named action takes its line's keys and control one by one, swapping as the key page
+    // does. A line only ever takes what no later line names, so every line ends as written
+    // unless a later one wants the same key.
+    Bindings b = defaults;
+    for (int a = 0; a < ActionCount; ++a) {
+        const auto action = static_cast<Action>(a);
+        const auto& line = named[static_cast<size_t>(a)];
+        if (!line) {
+            continue;
+        }
+        for (int place = 0; place < KeysPerAction; ++place) {
+            BindKey(b, action, place, line->keys[static_cast<size_t>(place)]);
+        }
+        if (line->pad) {
+            BindPad(b, action, *line->pad);
+        } else {
+            b[action].pad.reset();
+        }
+    }
+
+    // The reports come from what the file and the defaults asked for, not from the swaps on
+    // the way.
+    std::vector<KeyCode> keys;
+    for (const auto& line : named) {
+        if (line) {
+            keys.insert(keys.end(), line->keys.begin(), line->keys.end());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const KeyCode key : keys) {
+        if (key == 0) {
+            continue;
+        }
+        std::vector<Action> wanting;
+        std::optional<Action> holder;
+        for (int a = 0; a < ActionCount; ++a) {
+            const auto action = static_cast<Action>(a);
+            const auto& line = named[static_cast<size_t>(a)];
+            const auto& mine = line ? line->keys : defaults[action].keys;
+            if (std::find(mine.begin(), mine.end(), key) == mine.end()) {
+                continue;
+            }
+            if (line) {
+                wanting.push_back(action);
+            } else {
+                holder = action;
+            }
+        }
+        ReportClash(
+            "the key " + KeyCodeName(key), wanting, holder,
+            [&](Action loser) {
+                const auto& asked = named[static_cast<size_t>(loser)]
+                                        ? named[static_cast<size_t>(loser)]->keys
+                                        : defaults[loser].keys;
+                const size_t place = asked[0] == key ? 0 : 1;
+                const KeyCode got = b[loser].keys[place];
+                return got == 0 ? std::string("no key") : KeyCodeName(got);
+            },
+            problems);
+    }
+    for (int c = 0; c < plat::PadControlCount; ++c) {
+        const auto control = static_cast<PadControl>(c);
+        std::vector<Action> wanting;
+        std::optional<Action> holder;
+        for (int a = 0; a < ActionCount; ++a) {
+            const auto action = static_cast<Action>(a);
+            const auto& line = named[static_cast<size_t>(a)];
+            if ((line ? line->pad : defaults[action].pad) != control) {
+                continue;
+            }
+            if (line) {
+                wanting.push_back(action);
+            } else {
+                holder = action;
+            }
+        }
+        ReportClash(
+            "the pad's " + std::string(PadControlLabel(control)), wanting, holder,
+            [&](Action loser) {
+                const auto got = b[loser].pad;
+                return got ? "the pad's " + std::string(PadControlLabel(*got))
+                           : std::string("no pad control");
+            },
+            problems);
+    }
+    return b;
 }
 
 }  // namespace orv

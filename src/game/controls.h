@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/command.h"
 #include "platform/gamepad.h"
@@ -106,6 +107,15 @@ std::optional<plat::PadControl> PadControlFromName(std::string_view name);
 // The settings file's value for one action: "87 113 DpadLeft", "-" for a free place.
 std::string FormatBinding(const ActionBinding& binding);
 std::optional<ActionBinding> ParseBinding(std::string_view text);
+
+// The settings file's bindings read as one set: each action it names gets what its line says,
+// the others keep their defaults. Where two of them want one key or control it is settled as
+// the key page settles it: the later action in the table keeps it and the other gets what that
+// one had in its place, so nothing is bound twice and no action silently loses a key. A set
+// the game wrote itself never clashes and reads back exactly. problems gets one line per clash
+// (without the section), naming both actions.
+Bindings BindingsFromLines(const std::array<std::optional<ActionBinding>, ActionCount>& lines,
+                           std::vector<std::string>* problems);
 
 // Where they live in the settings file.
 inline constexpr const char* ControlsSection = "Controls";

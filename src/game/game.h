@@ -317,6 +317,10 @@ class Game : public SimState {
     // The player's keys and pad controls: not part of a game's path (a recording holds the game's
     // keys), so outside the simulation state.
     Bindings bindings = DefaultBindings();
+    // As the settings file gave them: a damaged value keeps its text while they stay so.
+    Bindings BindingsAsRead = DefaultBindings();
+    int IntervalAsRead = IntervalSetting.defaultValue;
+    uint8_t VolumeAsRead = static_cast<uint8_t>(VolumeSetting.defaultValue);
     Resources res;
     WindowView view;
     int SplashPosition = 0;

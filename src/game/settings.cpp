@@ -1,5 +1,6 @@
 // The settings file: options read once at start-up, the whole file written back in one step at
 // close and whenever something the player would hate to lose has changed.
+#include <array>
 #include <climits>
 #include <string>
 
@@ -14,17 +15,64 @@ namespace orv {
 
 namespace {
 
-// Option values are at most five characters.
-constexpr int OptionBuffer = 6;
+// Values are read whole, so a report names what the file really holds and a long number is
+// judged as it stands, not by its first characters.
+constexpr int ValueBuffer = 64;
 // A control's value: two key codes and a pad control's name.
 constexpr int ControlsBuffer = 64;
 
-void ReadSwitch(const plat::IniFile& file, const SwitchSetting& row, Settings& settings) {
-    const plat::IniValue v = file.Get(row.section, row.key, OptionBuffer);
+void ReadSwitch(const plat::IniFile& file, const SwitchSetting& row, Settings& settings,
+                std::vector<std::string>& problems) {
+    const plat::IniValue v = file.Get(row.section, row.key, ValueBuffer);
+    if (row.write == SettingWrite::WhereSetOrChanged && v.found) {
+        // Our own keys hold nothing but what the game writes: anything else is damage, which
+        // counts as missing rather than as off.
+        if (const auto flag = ParseTrueFalse(v.value)) {
+            settings.*row.member = *flag;
+        } else {
+            problems.push_back(
+                BadValueMessage(row.section, row.key, v.value, "is neither True nor False"));
+        }
+        return;
+    }
     if (v.found || row.read == SettingRead::MissingIsOff) {
         // Exactly "True": files written by the game never hold anything else for on.
         settings.*row.member = v.value == TrueText ? 1 : 0;
     }
+}
+
+// The number a row's key holds, if the file has a good one; a bad one is reported.
+std::optional<int> ReadNumber(const plat::IniFile& file, const NumberSetting& row,
+                              std::vector<std::string>& problems) {
+    const plat::IniValue v = file.Get(row.section, row.key, ValueBuffer);
+    if (!v.found) {
+        return std::nullopt;
+    }
+    const std::optional<long> n = ParseDecimal(v.value);
+    if (!n) {
+        problems.push_back(BadValueMessage(row.section, row.key, v.value, "is not a number"));
+        return std::nullopt;
+    }
+    if (*n < row.min || *n > row.max) {
+        problems.push_back(BadValueMessage(row.section, row.key, v.value,
+                                           "is out of range (" + std::to_string(row.min) + " to " +
+                                               std::to_string(row.max) + " " + row.unit + ")"));
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
+}
+
+// Whether the file's text for a number may stay as it is: it reads as the value, or it is a
+// bad one (reported at start-up) and the value is still what was used instead.
+bool KeepNumberText(const plat::IniFile& file, const NumberSetting& row, int value,
+                    int valueAsRead) {
+    const plat::IniValue v = file.Get(row.section, row.key, ValueBuffer);
+    if (!v.found) {
+        return false;
+    }
+    std::vector<std::string> ignored;
+    const std::optional<int> n = ReadNumber(file, row, ignored);
+    return n ? *n == value : value == valueAsRead;
 }
 
 }  // namespace
@@ -54,74 +102,44 @@ void Game::ReadSettings() {
                                    "): the built-in settings are used, and this run's options "
                                    "and ranking cannot be saved to it.");
     }
-    const NumberSetting& timer = IntervalSetting;
-    const plat::IniValue interval = SettingsFile.Get(timer.section, timer.key, OptionBuffer);
-    if (interval.found) {
-        const std::optional<long> ms = ParseDecimal(interval.value);
-        // A hand-edited file must not stop the game: a bad value counts as missing.
-        if (!ms) {
-            SettingsProblems.push_back(
-                BadValueMessage(timer.section, timer.key, interval.value, "is not a number"));
-        } else if (*ms < 0) {
-            SettingsProblems.push_back(
-                BadValueMessage(timer.section, timer.key, interval.value,
-                                "is out of range (milliseconds, 1 or more)"));
-        } else if (*ms == 0) {
-            // The timer would never fire again: the game would stand still for good.
-            SettingsProblems.push_back(
-                BadValueMessage(timer.section, timer.key, interval.value, "would stop the game"));
-        } else {
-            SetTimerInterval(static_cast<int>(*ms));
-        }
+    if (const auto ms = ReadNumber(SettingsFile, IntervalSetting, SettingsProblems)) {
+        SetTimerInterval(*ms);
     }
+    IntervalAsRead = Timer1.Interval;
     for (const SwitchSetting& row : SwitchSettings) {
         if (row.read == SettingRead::MissingIsOff || row.read == SettingRead::IfFound) {
-            ReadSwitch(SettingsFile, row, settings);
+            ReadSwitch(SettingsFile, row, settings, SettingsProblems);
         }
     }
     ReadVolumeAndControls();
 }
 
 void Game::ReadVolumeAndControls() {
-    const NumberSetting& volume = VolumeSetting;
-    const plat::IniValue level = SettingsFile.Get(volume.section, volume.key, OptionBuffer);
-    if (level.found) {
-        if (const auto n = plat::ParseInteger(level.value, 0, MaxVolume)) {
-            settings.SoundVolume = static_cast<uint8_t>(*n);
-        } else {
-            SettingsProblems.push_back(BadValueMessage(volume.section, volume.key, level.value,
-                                                       "is not a volume (0 to 100)"));
-        }
+    if (const auto level = ReadNumber(SettingsFile, VolumeSetting, SettingsProblems)) {
+        settings.SoundVolume = static_cast<uint8_t>(*level);
     }
+    VolumeAsRead = settings.SoundVolume;
+    // The bindings are one set: read every line first, then settle them together.
+    std::array<std::optional<ActionBinding>, ActionCount> lines;
     for (int a = 0; a < ActionCount; ++a) {
         const ActionInfo& info = InfoOf(static_cast<Action>(a));
         const plat::IniValue v = SettingsFile.Get(ControlsSection, info.name, ControlsBuffer);
         if (!v.found) {
             continue;
         }
-        const std::optional<ActionBinding> binding = ParseBinding(v.value);
-        if (!binding) {
+        lines[static_cast<size_t>(a)] = ParseBinding(v.value);
+        if (!lines[static_cast<size_t>(a)]) {
             SettingsProblems.push_back(
                 BadValueMessage(ControlsSection, info.name, v.value,
                                 "is not two key codes (8 to 255, or -) and a pad control"));
-            continue;
         }
-        // A key or control bound twice would do only its first action: keep the later one
-        // from taking it, so the file's first word counts.
-        ActionBinding taken = *binding;
-        for (KeyCode& k : taken.keys) {
-            if (const auto other = ActionOfKey(bindings, k); other && *other != info.action) {
-                k = 0;
-            }
-        }
-        if (taken.pad) {
-            if (const auto other = ActionOfPad(bindings, *taken.pad);
-                other && *other != info.action) {
-                taken.pad.reset();
-            }
-        }
-        bindings[info.action] = taken;
     }
+    std::vector<std::string> clashes;
+    bindings = BindingsFromLines(lines, &clashes);
+    for (const std::string& clash : clashes) {
+        SettingsProblems.push_back("[" + std::string(ControlsSection) + "] " + clash);
+    }
+    BindingsAsRead = bindings;
 }
 
 void Game::CheckSceneFiles() {
@@ -141,7 +159,7 @@ void Game::CheckSceneFiles() {
     // Without every picture the stored choice does not matter: scenes stay skipped.
     for (const SwitchSetting& row : SwitchSettings) {
         if (row.read == SettingRead::IfFoundAfterScenes && settings.*row.member == 0) {
-            ReadSwitch(SettingsFile, row, settings);
+            ReadSwitch(SettingsFile, row, settings, SettingsProblems);
         }
     }
 }
@@ -185,8 +203,12 @@ bool Game::WriteSettings(std::string* reason) {
     std::string error;
     bool ok = file.Load(IniPath, &error);
     if (ok) {
-        file.Set(IntervalSetting.section, IntervalSetting.key, std::to_string(Timer1.Interval),
-                 nullptr);
+        // A bad interval, reported at start-up, keeps its text while the game still runs at
+        // the default it got instead.
+        if (!KeepNumberText(file, IntervalSetting, Timer1.Interval, IntervalAsRead)) {
+            file.Set(IntervalSetting.section, IntervalSetting.key, std::to_string(Timer1.Interval),
+                     nullptr);
+        }
         for (const SwitchSetting& row : SwitchSettings) {
             if (row.write == SettingWrite::Always) {
                 file.Set(row.section, row.key, TrueFalse(settings.*row.member), nullptr);
@@ -198,23 +220,40 @@ bool Game::WriteSettings(std::string* reason) {
         // their sections at its end.
         const Settings defaults;
         for (const SwitchSetting& row : SwitchSettings) {
-            if (row.write == SettingWrite::WhereSetOrChanged &&
-                (settings.*row.member != defaults.*row.member ||
-                 file.Get(row.section, row.key, OptionBuffer).found)) {
-                file.Set(row.section, row.key, TrueFalse(settings.*row.member), nullptr);
+            if (row.write != SettingWrite::WhereSetOrChanged) {
+                continue;
+            }
+            const plat::IniValue v = file.Get(row.section, row.key, ValueBuffer);
+            const std::optional<uint8_t> written = v.found ? ParseTrueFalse(v.value) : std::nullopt;
+            const uint8_t now = settings.*row.member;
+            // Damage reported at start-up stays as the player left it while the switch keeps
+            // the default it got instead.
+            const bool keep = written ? *written == now : now == defaults.*row.member;
+            if (!keep) {
+                file.Set(row.section, row.key, TrueFalse(now), nullptr);
             }
         }
-        const NumberSetting& volume = VolumeSetting;
-        if (settings.SoundVolume != defaults.SoundVolume ||
-            file.Get(volume.section, volume.key, OptionBuffer).found) {
-            file.Set(volume.section, volume.key, std::to_string(settings.SoundVolume), nullptr);
+        const bool volumeSet =
+            file.Get(VolumeSetting.section, VolumeSetting.key, ValueBuffer).found;
+        if (volumeSet ? !KeepNumberText(file, VolumeSetting, settings.SoundVolume, VolumeAsRead)
+                      : settings.SoundVolume != defaults.SoundVolume) {
+            file.Set(VolumeSetting.section, VolumeSetting.key, std::to_string(settings.SoundVolume),
+                     nullptr);
         }
+        // A line that already reads as the binding keeps the player's text; so does a damaged
+        // one (reported at start-up) while its action is still as it was read.
         const Bindings defaultBindings = DefaultBindings();
         for (int a = 0; a < ActionCount; ++a) {
             const ActionInfo& info = InfoOf(static_cast<Action>(a));
-            if (bindings[info.action] != defaultBindings[info.action] ||
-                file.Get(ControlsSection, info.name, ControlsBuffer).found) {
-                file.Set(ControlsSection, info.name, FormatBinding(bindings[info.action]), nullptr);
+            const ActionBinding& now = bindings[info.action];
+            const plat::IniValue line = file.Get(ControlsSection, info.name, ControlsBuffer);
+            const std::optional<ActionBinding> written =
+                line.found ? ParseBinding(line.value) : std::nullopt;
+            const bool keep = written      ? *written == now
+                              : line.found ? now == BindingsAsRead[info.action]
+                                           : now == defaultBindings[info.action];
+            if (!keep) {
+                file.Set(ControlsSection, info.name, FormatBinding(now), nullptr);
             }
         }
         ok = file.Save(IniPath, &error);

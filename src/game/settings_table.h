@@ -112,19 +112,29 @@ inline constexpr SwitchSetting SwitchSettings[] = {
 };
 constexpr size_t SwitchCount = std::size(SwitchSettings);
 
-// The one number among the settings: the tick interval, kept by Timer1 itself. The dialog shows
-// it as a "Wait" item (20 x item + 1 ms), a recorded answer as "wait=item".
+// The numbers among the settings. Each has one range: a value outside it, or one that is no
+// number, is reported and the default kept.
 struct NumberSetting {
     const char* name;  // the state dump's key
     const char* section;
     const char* key;
     const char* answerKey;
+    int min;
+    int max;
+    int defaultValue;
+    const char* unit;  // how the report names the range: "1 to 1000 milliseconds"
 };
-inline constexpr NumberSetting IntervalSetting = {"Interval", "Timer", "Interval", "wait"};
+// The tick interval, kept by Timer1 itself. The dialog shows it as a "Wait" item (20 x item + 1
+// ms), a recorded answer as "wait=item". The file may hold what the dialog offers and what a
+// player would type by hand, up to a tick a second: beyond that the game only looks frozen, and
+// 0 would stop it for good.
+inline constexpr NumberSetting IntervalSetting = {"Interval", "Timer", "Interval", "wait",
+                                                  1,          1000,    20,         "milliseconds"};
 
 // The sound effects' volume, 0..100.
-inline constexpr NumberSetting VolumeSetting = {nullptr, "Volume", "Effects", nullptr};
-constexpr int MaxVolume = 100;
+inline constexpr NumberSetting VolumeSetting = {nullptr, "Volume", "Effects", nullptr,
+                                                0,       100,      100,       "percent"};
+constexpr int MaxVolume = VolumeSetting.max;
 
 // The options answer's word for the ranking reset: an action, not a setting.
 constexpr const char* ResetAnswerKey = "reset";

@@ -169,14 +169,15 @@ bool IniFile::Load(const std::string& path, std::string* error) {
     return false;
 }
 
-IniFile::Span IniFile::FindSection(std::string_view section) const {
+const IniFile::Span& IniFile::FindSection(std::string_view section) const {
     for (const Span& known : sections_) {
         if (SameName(known.name, section)) {
             return known;
         }
     }
     // Only the first section of a name counts.
-    Span span{std::string(section), false, 0, 0};
+    Span span;
+    span.name = std::string(section);
     for (size_t header = NextHeader(text_, 0); header < text_.size();) {
         const size_t bodyStart = LineEnd(text_, header);
         const size_t next = NextHeader(text_, bodyStart);
@@ -189,13 +190,57 @@ IniFile::Span IniFile::FindSection(std::string_view section) const {
         }
         const auto name = SectionName(line);
         if (name && SameName(*name, section)) {
-            span = Span{std::string(section), true, bodyStart, next};
+            span.found = true;
+            span.bodyStart = bodyStart;
+            span.bodyEnd = next;
             break;
         }
         header = next;
     }
-    sections_.push_back(span);
-    return span;
+    sections_.push_back(std::move(span));
+    return sections_.back();
+}
+
+void IniFile::IndexKeys(const Span& constSpan) const {
+    // Spans live in sections_, which is mutable: the index is a cache of the text.
+    Span& span = const_cast<Span&>(constSpan);
+    span.indexed = true;
+    const std::string_view text = text_;
+    size_t pos = span.bodyStart;
+    while (pos < span.bodyEnd) {
+        // Runs of blank lines are crossed byte by byte without looking at each as a line: a
+        // file padded with millions of them is read in one quick pass.
+        const char c = text[pos];
+        if (c == ' ' || c == '\t' || c == '\n' ||
+            (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')) {
+            ++pos;
+            continue;
+        }
+        const size_t lineEnd = LineEnd(text, pos);
+        std::string_view content = text.substr(pos, lineEnd - pos);
+        while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
+            content.remove_suffix(1);
+        }
+        if (const auto entry = ParseKeyLine(content)) {
+            std::string lower(entry->key);
+            for (char& ch : lower) {
+                ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+            }
+            if (span.keys.find(lower) == span.keys.end()) {
+                if (span.keys.size() == IndexCap) {
+                    span.indexEnd = pos;
+                    return;
+                }
+                // The first key of a name counts.
+                span.keys.emplace(std::move(lower),
+                                  std::pair<size_t, size_t>(
+                                      static_cast<size_t>(entry->value.data() - text.data()),
+                                      entry->value.size()));
+            }
+        }
+        pos = lineEnd;
+    }
+    span.indexEnd = span.bodyEnd;
 }
 
 IniValue IniFile::Get(std::string_view section, std::string_view key, int bufferSize) const {
@@ -204,12 +249,26 @@ IniValue IniFile::Get(std::string_view section, std::string_view key, int buffer
             return Cut(ReadForm(e.value), bufferSize);
         }
     }
-    const Span span = FindSection(section);
+    const Span& span = FindSection(section);
+    if (!span.found) {
+        return IniValue{};
+    }
+    if (!span.indexed) {
+        IndexKeys(span);
+    }
+    std::string lower(key);
+    for (char& ch : lower) {
+        ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    if (const auto it = span.keys.find(lower); it != span.keys.end()) {
+        const auto [at, size] = it->second;
+        return Cut(ReadForm(std::string_view(text_).substr(at, size)), bufferSize);
+    }
     std::optional<std::string_view> found;
-    ForEachLine(text_, span.bodyStart, span.bodyEnd, [&](const Line& line) {
+    ForEachLine(text_, span.indexEnd, span.bodyEnd, [&](const Line& line) {
         const auto entry = found ? std::nullopt : ParseKeyLine(line.content);
         if (entry && SameName(entry->key, key)) {
-            found = entry->value;  // the first key of a name counts
+            found = entry->value;
         }
     });
     return found ? Cut(ReadForm(*found), bufferSize) : IniValue{};
@@ -252,7 +311,7 @@ std::string IniFile::Merged() const {
     // The sections set, each named by its first edit, and where the file has them.
     struct Group {
         size_t first;  // index of its first edit
-        Span span;
+        const Span* span;
     };
     std::vector<Group> groups;
     std::vector<size_t> groupOf(edits_.size());
@@ -262,18 +321,18 @@ std::string IniFile::Merged() const {
             ++g;
         }
         if (g == groups.size()) {
-            groups.push_back(Group{i, FindSection(edits_[i].section)});
+            groups.push_back(Group{i, &FindSection(edits_[i].section)});
         }
         groupOf[i] = g;
     }
     std::vector<size_t> inFile;
     for (size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g].span.found) {
+        if (groups[g].span->found) {
             inFile.push_back(g);
         }
     }
     std::sort(inFile.begin(), inFile.end(), [&](size_t a, size_t b) {
-        return groups[a].span.bodyStart < groups[b].span.bodyStart;
+        return groups[a].span->bodyStart < groups[b].span->bodyStart;
     });
 
     std::string out;
@@ -287,7 +346,7 @@ std::string IniFile::Merged() const {
     std::vector<bool> applied(edits_.size(), false);
     size_t copied = 0;  // text_[0, copied) is in out
     for (const size_t g : inFile) {
-        const Span& span = groups[g].span;
+        const Span& span = *groups[g].span;
         size_t insertAt = span.bodyStart;  // after the section's last key, ahead of blank lines
         ForEachLine(text_, span.bodyStart, span.bodyEnd, [&](const Line& line) {
             const auto entry = ParseKeyLine(line.content);
@@ -326,7 +385,7 @@ std::string IniFile::Merged() const {
 
     // Sections the file does not have yet go at its end, in the order they were first set.
     for (size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g].span.found) {
+        if (groups[g].span->found) {
             continue;
         }
         addLine("[", edits_[groups[g].first].section, "]");

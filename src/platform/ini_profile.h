@@ -13,8 +13,11 @@
 //    atomically (see atomic_file.h), so a failed write loses nothing.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -57,21 +60,30 @@ class IniFile {
         std::string key;
         std::string value;
     };
-    // Where the first section of a name has its lines: [bodyStart, bodyEnd) of text_.
+    // Where the first section of a name has its lines: [bodyStart, bodyEnd) of text_, and the
+    // first value of each key name in it (by the name in lower case), found in one pass the
+    // first time a key of it is asked for. A section of more names than IndexCap keeps the
+    // rest unindexed, from indexEnd on: those are looked for line by line.
     struct Span {
         std::string name;
         bool found = false;
         size_t bodyStart = 0;
         size_t bodyEnd = 0;
+        bool indexed = false;
+        size_t indexEnd = 0;
+        // Where each value stands in text_ (offsets, so a copy of the file stays whole).
+        std::unordered_map<std::string, std::pair<size_t, size_t>> keys;
     };
-    Span FindSection(std::string_view section) const;
+    static constexpr size_t IndexCap = 4096;
+    const Span& FindSection(std::string_view section) const;
+    void IndexKeys(const Span& span) const;
     // What was read with every Set applied, each line with its own ending.
     std::string Merged() const;
 
     std::string text_;
-    bool loadedFile_ = false;             // text_ came from an existing file
-    std::vector<Edit> edits_;             // in the order of their first Set
-    mutable std::vector<Span> sections_;  // sections looked up so far
+    bool loadedFile_ = false;            // text_ came from an existing file
+    std::vector<Edit> edits_;            // in the order of their first Set
+    mutable std::deque<Span> sections_;  // sections looked up so far (they stay in place)
 };
 
 }  // namespace plat

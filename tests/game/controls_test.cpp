@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/pad_layout.h"
 
 namespace {
@@ -137,6 +139,123 @@ TEST(Controls, SettingsText) {
     EXPECT_EQ(orv::KeyCodeName(58), "M");
     EXPECT_EQ(orv::KeyCodeName(0), "-");
     EXPECT_EQ(orv::KeyCodeName(200), "Key 200");
+}
+
+}  // namespace
+
+namespace {
+
+using Lines = std::array<std::optional<orv::ActionBinding>, orv::ActionCount>;
+
+Lines LinesOf(std::initializer_list<std::pair<Action, const char*>> named) {
+    Lines lines;
+    for (const auto& [action, text] : named) {
+        lines[static_cast<size_t>(action)] = orv::ParseBinding(text);
+    }
+    return lines;
+}
+
+// The settings file's lines are one set: a swap made on the key page reads back as made, a
+// line that takes another action's default leaves that action what it gave up, and every clash
+// is told with both names.
+TEST(BindingsFromLines, ASetIsSettledTogether) {
+    struct Case {
+        const char* what;
+        Lines lines;
+        std::vector<std::pair<Action, const char*>> expected;  // besides the defaults
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"the key page's swap of N onto the lasers",
+         LinesOf({{Action::Lasers, "57 53 A"}, {Action::Missiles, "58 52 B"}}),
+         {{Action::Lasers, "57 53 A"}, {Action::Missiles, "58 52 B"}},
+         {}},
+        {"the same lines in the other order of places",
+         LinesOf({{Action::Missiles, "52 58 B"}, {Action::Lasers, "53 57 A"}}),
+         {{Action::Lasers, "53 57 A"}, {Action::Missiles, "52 58 B"}},
+         {}},
+        {"a line alone takes defaults of actions the file does not name",
+         LinesOf({{Action::Pause, "113 114 A"}}),
+         {{Action::Pause, "113 114 A"},
+          {Action::TurnLeft, "87 33 DpadLeft"},
+          {Action::TurnRight, "89 - DpadRight"},
+          {Action::Lasers, "58 53 Start"}},
+         {"Pause names the key Left, which TurnLeft has by default: Pause keeps it; TurnLeft "
+          "gets P instead.",
+          "Pause names the key Right, which TurnRight has by default: Pause keeps it; "
+          "TurnRight gets no key instead.",
+          "Pause names the pad's A, which Lasers has by default: Pause keeps it; Lasers gets "
+          "the pad's Start instead."}},
+        {"two lines on one key: the later one keeps it",
+         LinesOf({{Action::Lasers, "65 53 A"}, {Action::Missiles, "65 52 B"}}),
+         {{Action::Lasers, "57 53 A"}, {Action::Missiles, "65 52 B"}},
+         {"Lasers and Missiles both name the key Space: Missiles keeps it; Lasers gets N "
+          "instead."}},
+        {"free places and no pad stay free",
+         LinesOf({{Action::Cursor, "- - -"}, {Action::Options, "32 119 -"}}),
+         {{Action::Cursor, "- - -"}, {Action::Options, "32 119 -"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> problems;
+        const orv::Bindings b = orv::BindingsFromLines(c.lines, &problems);
+        orv::Bindings expected = orv::DefaultBindings();
+        for (const auto& [action, text] : c.expected) {
+            expected[action] = *orv::ParseBinding(text);
+        }
+        for (int a = 0; a < orv::ActionCount; ++a) {
+            EXPECT_EQ(orv::FormatBinding(b.actions[a]), orv::FormatBinding(expected.actions[a]))
+                << orv::InfoOf(static_cast<Action>(a)).name;
+        }
+        EXPECT_EQ(problems, c.problems);
+    }
+}
+
+// Every action on Space and the pad's A: each line is told of its double key, the last action
+// keeps both, and every other one still has a key.
+TEST(BindingsFromLines, ElevenLinesOnOneKeyLeaveNoActionWithoutOne) {
+    Lines lines;
+    for (auto& line : lines) {
+        line = orv::ParseBinding("65 65 A");
+    }
+    std::vector<std::string> problems;
+    const orv::Bindings b = orv::BindingsFromLines(lines, &problems);
+    EXPECT_EQ(problems.size(), static_cast<size_t>(orv::ActionCount) + 2);
+    EXPECT_EQ(orv::ActionOfKey(b, 65), Action::Cursor);
+    EXPECT_EQ(orv::ActionOfPad(b, PadControl::A), Action::Cursor);
+    for (const orv::ActionBinding& a : b.actions) {
+        EXPECT_TRUE(a.keys[0] != 0 || a.keys[1] != 0) << orv::FormatBinding(a);
+    }
+}
+
+// Whatever the key page makes of the bindings, the lines it leads to read back to the same
+// set without a word: the actions that differ from their defaults are written, the rest not.
+TEST(BindingsFromLines, EveryKeyPageResultReadsBack) {
+    std::mt19937 rng(7);
+    const std::vector<orv::KeyCode> keys = {9,  24, 32, 33, 38, 39, 52,  53,  57,  58,  65,
+                                            83, 84, 85, 87, 88, 89, 111, 113, 114, 116, 119};
+    for (int round = 0; round < 300; ++round) {
+        orv::Bindings b = orv::DefaultBindings();
+        for (int step = 0; step < 1 + round % 12; ++step) {
+            const auto action = static_cast<Action>(rng() % orv::ActionCount);
+            if (rng() % 3 == 0) {
+                orv::BindPad(b, action, static_cast<PadControl>(rng() % plat::PadControlCount));
+            } else {
+                orv::BindKey(b, action, static_cast<int>(rng() % 2), keys[rng() % keys.size()]);
+            }
+        }
+        Lines lines;
+        const orv::Bindings defaults = orv::DefaultBindings();
+        for (int a = 0; a < orv::ActionCount; ++a) {
+            if (b.actions[a] != defaults.actions[a]) {
+                lines[a] = orv::ParseBinding(orv::FormatBinding(b.actions[a]));
+            }
+        }
+        std::vector<std::string> problems;
+        ASSERT_EQ(orv::BindingsFromLines(lines, &problems), b) << "round " << round;
+        ASSERT_TRUE(problems.empty()) << problems.front();
+    }
 }
 
 }  // namespace

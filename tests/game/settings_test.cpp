@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -131,16 +132,21 @@ struct IntervalCase {
 TEST_F(SettingsTest, TimerInterval) {
     const IntervalCase cases[] = {
         {"41", 41, 41, nullptr},
-        {"123456", 12345, 12345, nullptr},  // cut to five characters
-        {"1", 1, 10, nullptr},              // "はやい": never faster than 10 ms
+        {"1", 1, 10, nullptr},  // "はやい": never faster than 10 ms
         {"9", 9, 10, nullptr},
         {"10", 10, 10, nullptr},
+        {"1000", 1000, 1000, nullptr},  // a tick a second, typed by hand
         {"", 20, 20, nullptr},
         {"abc", 20, 20, "is not a number"},  // as if missing
         {"4 1", 20, 20, "is not a number"},
-        {"-5", 20, 20, "is out of range"},
-        {"0", 20, 20, "would stop the game"},  // for good
-        {"00000", 20, 20, "would stop the game"},
+        {"-5", 20, 20, "is out of range (1 to 1000 milliseconds)"},
+        {"0", 20, 20, "is out of range"},  // the timer would stop for good
+        {"00000", 20, 20, "is out of range"},
+        {"1001", 20, 20, "is out of range"},
+        {"99999", 20, 20, "is out of range"},  // 100 s a tick
+        // Judged whole: not cut to its first five characters.
+        {"2147483647", 20, 20, "is out of range"},
+        {"99999999999999999999", 20, 20, "is not a number"},
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -268,9 +274,8 @@ TEST_F(SettingsTest, OurOwnSwitchesComeLastAndOnlyWhereSetOrChanged) {
         const char* file;
         uint8_t expected;
     };
-    for (const Case& c :
-         {Case{"[Timer]\nInterval=41\n", 1}, Case{"[FocusPause]\nOn=True\n", 1},
-          Case{"[FocusPause]\nOn=False\n", 0}, Case{"[FocusPause]\nOn=true\n", 0}}) {
+    for (const Case& c : {Case{"[Timer]\nInterval=41\n", 1}, Case{"[FocusPause]\nOn=True\n", 1},
+                          Case{"[FocusPause]\nOn=False\n", 0}}) {
         WriteIni(c.file);
         game_.settings.PauseOnFocusLoss = 1;
         game_.ReadSettings();
@@ -351,22 +356,85 @@ TEST_F(SettingsTest, VolumeAndControlsHaveSectionsOfTheirOwn) {
 }
 
 TEST_F(SettingsTest, BadVolumeOrControlsAreReportedAndTheDefaultsKept) {
-    WriteIni(
-        "[Volume]\nEffects=250\n[Controls]\nLasers=58 x A\nMissiles=57 52\n"
-        "Pause=33 - Jump\nTurnLeft=58 - -\nCursor=- - -\n");
+    const std::string file =
+        "[Volume]\nEffects=99999999999\n[Controls]\nLasers=58 x A\nMissiles=57 52\n"
+        "Pause=33 - Jump\nTurnLeft=58 - -\nCursor=- - -\n";
+    WriteIni(file);
     ReadAll();
     EXPECT_EQ(game_.settings.SoundVolume, 100);
     const orv::Bindings defaults = orv::DefaultBindings();
-    EXPECT_EQ(game_.bindings[orv::Action::Lasers], defaults[orv::Action::Lasers]);
     EXPECT_EQ(game_.bindings[orv::Action::Missiles], defaults[orv::Action::Missiles]);
     EXPECT_EQ(game_.bindings[orv::Action::Pause], defaults[orv::Action::Pause]);
-    // M belongs to the lasers already: the turn keeps no key rather than steal it.
-    EXPECT_EQ(game_.bindings[orv::Action::TurnLeft].keys[0], 0u);
-    EXPECT_EQ(game_.bindings[orv::Action::TurnLeft].pad, std::nullopt);
+    // The turn takes M from the lasers' defaults (their own line is damaged), which get the
+    // turn's KP 1 in exchange: nobody is left without the key they gave up.
+    EXPECT_EQ(orv::FormatBinding(game_.bindings[orv::Action::TurnLeft]), "58 - -");
+    EXPECT_EQ(orv::FormatBinding(game_.bindings[orv::Action::Lasers]), "87 53 A");
     EXPECT_EQ(game_.bindings[orv::Action::Cursor], orv::ActionBinding{});
-    ASSERT_EQ(game_.SettingsProblems.size(), 4u);
-    EXPECT_NE(game_.SettingsProblems[0].find("[Volume] Effects=\"250\""), std::string::npos);
-    EXPECT_NE(game_.SettingsProblems[3].find("[Controls] Pause"), std::string::npos);
+    const std::vector<std::string> expected = {
+        "[Volume] Effects=\"99999999999\" is out of range (0 to 100 percent); it is ignored.",
+        "[Controls] Lasers=\"58 x A\" is not two key codes",
+        "[Controls] Missiles=\"57 52\" is not two key codes",
+        "[Controls] Pause=\"33 - Jump\" is not two key codes",
+        "[Controls] TurnLeft names the key M, which Lasers has by default: TurnLeft keeps it; "
+        "Lasers gets KP 1 instead.",
+    };
+    ASSERT_EQ(game_.SettingsProblems.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(game_.SettingsProblems[i].rfind(expected[i], 0), 0u) << game_.SettingsProblems[i];
+    }
+    // Written back: what the player typed stays as it was. The lasers' damaged line is kept too:
+    // read again, it gives the same keys.
+    game_.WriteSettings();
+    EXPECT_EQ(ReadIni().rfind(file, 0), 0u) << ReadIni();
+    EXPECT_EQ(ReadIni().find("Lasers=87"), std::string::npos) << ReadIni();
+}
+
+// Key bindings made on the key page survive the next start: a swap reads back as it was made,
+// and the file is left byte for byte.
+TEST_F(SettingsTest, ASwappedBindingReadsBackAndStaysAsWritten) {
+    std::string file = kOriginalFile + "[Controls]\nLasers=57 53 A\nMissiles=58  52 B\n";
+    for (size_t at = 0; (at = file.find('\n', at)) != std::string::npos; at += 2) {
+        file.insert(at, "\r");
+    }
+    WriteIni(file);
+    ReadAll();
+    EXPECT_TRUE(game_.SettingsProblems.empty()) << game_.SettingsProblems.front();
+    EXPECT_EQ(orv::FormatBinding(game_.bindings[orv::Action::Lasers]), "57 53 A");
+    EXPECT_EQ(orv::FormatBinding(game_.bindings[orv::Action::Missiles]), "58 52 B");
+    game_.WriteSettings();
+    std::ifstream in(game_.IniPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+}
+
+// A damaged value of our own keys or numbers counts as missing and is reported, not read as
+// off; the player's text stays in the file until the player changes that setting.
+TEST_F(SettingsTest, DamagedValuesOfOurOwnAreReportedAndKept) {
+    const std::string file =
+        "[Timer]\nInterval=99999\n[Sound]\nSoundOn=True\n[FocusPause]\nOn=garbage\n"
+        "[Pad]\nRumble=Falsehood\n";
+    WriteIni(file);
+    game_.settings = orv::Settings{};
+    ReadAll();
+    EXPECT_EQ(game_.Timer1.Interval, 20);
+    EXPECT_EQ(game_.settings.PauseOnFocusLoss, 1);
+    EXPECT_EQ(game_.settings.PadRumble, 1);
+    ASSERT_EQ(game_.SettingsProblems.size(), 3u);
+    EXPECT_NE(game_.SettingsProblems[1].find("[FocusPause] On=\"garbage\" is neither True nor"),
+              std::string::npos);
+    EXPECT_NE(game_.SettingsProblems[2].find("[Pad] Rumble=\"Falsehood\""), std::string::npos);
+    game_.WriteSettings();
+    EXPECT_EQ(ReadIni().rfind("[Timer]\nInterval=99999\n[Sound]\nSoundOn=True\n", 0), 0u)
+        << ReadIni();
+    EXPECT_NE(ReadIni().find("[FocusPause]\nOn=garbage\n[Pad]\nRumble=Falsehood\n"),
+              std::string::npos)
+        << ReadIni();
+    // Changed by the player: the game's own values replace the damage.
+    game_.SetTimerInterval(41);
+    game_.settings.PadRumble = 0;
+    game_.WriteSettings();
+    EXPECT_NE(ReadIni().find("Interval=41\n"), std::string::npos);
+    EXPECT_NE(ReadIni().find("[FocusPause]\nOn=garbage\n[Pad]\nRumble=False\n"), std::string::npos)
+        << ReadIni();
 }
 
 TEST_F(SettingsTest, FocusLossPausesOnlyARunningBattle) {

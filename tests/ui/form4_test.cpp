@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -488,6 +490,45 @@ TEST(Form4, OneClickOnACellRebindsAndTheHowToPageFollows) {
     EXPECT_EQ(howTo, "  レーザー発射： [,] ｏｒ [Ｘ]");
     EXPECT_EQ(g.bindings[orv::Action::Lasers].keys[0], 59u);
     EXPECT_EQ(g.bindings[orv::Action::Lasers].pad, plat::PadControl::B);
+
+// The player's way through the key page and back: a double click on the lasers' first key, N
+// (the missiles' key) swaps the two, OK saves at once, and the next start reads both actions'
+// keys as they were left, without a word.
+TEST(Form4, AKeyPageSwapSurvivesTheNextStart) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-keypage-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string ini = folder + "/orvalis.INI";
+    orv::Bindings chosen;
+    {
+        DialogHost host;
+        orv::Game g(host, "");
+        g.IniPath = ini;
+        g.ReadSettings();
+        TForm4& f = host.form;
+        const int lasers = static_cast<int>(orv::Action::Lasers);
+        QTimer::singleShot(0, &f, [&] {
+            f.PageControl1->setCurrentWidget(f.TabSheet3);
+            QWidget* cells = f.KeyTable->viewport();
+            const QPoint cell = f.KeyTable->visualItemRect(f.KeyTable->item(lasers, 0)).center();
+            QTest::mouseClick(cells, Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(cells, Qt::LeftButton, {}, cell);
+            PressOn(f.KeyTable, Qt::Key_N, 57);
+            Click(f.Button1);
+        });
+        g.ShowOptions();
+        EXPECT_EQ(orv::FormatBinding(g.bindings[orv::Action::Lasers]), "57 53 A");
+        EXPECT_EQ(orv::FormatBinding(g.bindings[orv::Action::Missiles]), "58 52 B");
+        chosen = g.bindings;
+    }
+    orvtest::FakeHost host;
+    orv::Game next(host, "");
+    next.IniPath = ini;
+    next.ReadSettings();
+    EXPECT_EQ(next.bindings, chosen);
+    EXPECT_TRUE(next.SettingsProblems.empty()) << next.SettingsProblems.front();
+    std::filesystem::remove_all(folder);
 }
 
 // With a pad: A on a pad cell waits for the control to bind; the next one pressed is taken (one
