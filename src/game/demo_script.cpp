@@ -104,6 +104,7 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                     }
                     during.push_back(command->command);
                 }
+                script.hasDuringLines_ = true;
                 continue;
             }
             if (!seenTick) {
@@ -358,6 +359,7 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
         *error = why;
         return false;
     };
+    std::vector<std::string> seen;
     for (const auto& [key, value] : script.Headers()) {
         std::optional<uint8_t>* flag = nullptr;
         for (size_t i = 0; i < SwitchCount; ++i) {
@@ -365,6 +367,17 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
             if (headerKey != nullptr && key == headerKey) {
                 flag = &r.switches[i];
             }
+        }
+        const bool known =
+            flag != nullptr || key == FormatKey || key == BehaviourKey || key == "mission" ||
+            (key.size() == 5 && key.starts_with("rank") && key[4] >= '0' && key[4] <= '4');
+        if (known) {
+            // Which of two values would count is anybody's guess: a version or a setting given
+            // twice is a damaged header.
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                return fail("the header names " + key + " twice");
+            }
+            seen.push_back(key);
         }
         if (key == FormatKey || key == BehaviourKey) {
             const auto version = NumberIn(value, 1, INT_MAX);
@@ -402,6 +415,10 @@ bool ParseRecordedSettings(const DemoScript& script, RecordedSettings* out, std:
         return fail("written in recording format " + std::to_string(*r.format) +
                     "; this game reads formats " + std::to_string(OldestReadableFormatVersion) +
                     " to " + std::to_string(RecordingFormatVersion));
+    }
+    if (r.format && *r.format < DuringLinesFormatVersion && script.HasDuringLines()) {
+        return fail("written in recording format " + std::to_string(*r.format) +
+                    ", which has no '# during:' lines, yet it holds some");
     }
     if (r.behaviour && *r.behaviour != BehaviourVersion) {
         return fail("recorded by behaviour version " + std::to_string(*r.behaviour) +

@@ -79,6 +79,7 @@ class DemoScript {
     std::optional<std::string> NextName(std::vector<Command>* during = nullptr);
     // The next recorded options answer, in script order; nullopt when all are used.
     std::optional<OptionsAnswer> NextOptionsAnswer(std::vector<Command>* during = nullptr);
+    bool HasDuringLines() const { return hasDuringLines_; }
 
   private:
     std::vector<ScriptLine> lines_;
@@ -91,6 +92,7 @@ class DemoScript {
     size_t nextOptions_ = 0;
     size_t line_ = 0;
     uint32_t used_ = 0;
+    bool hasDuringLines_ = false;
 };
 
 // One script line for an input, without the newline ("Left M", "P Up", "").
@@ -103,6 +105,7 @@ std::string FormatDialogEvents(const std::vector<Command>& commands);
 // such a reader refuses format 2 instead. Format 1 is format 2 without them and is read as it
 // is; any other format cannot be read.
 constexpr int RecordingFormatVersion = 2;
+constexpr int DuringLinesFormatVersion = 2;
 constexpr int OldestReadableFormatVersion = 1;
 // What the game makes of a recording's keys, written into its header ("# behaviour: 1"). Raise
 // it by hand, in the change itself, whenever that change makes an existing recording play

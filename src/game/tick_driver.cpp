@@ -29,6 +29,8 @@ void TickDriver::DeliverDuring(const std::vector<Command>& commands) {
     for (const Command command : commands) {
         game_.Perform(command);
     }
+    // A recording made while replaying keeps them with the answer they belong to.
+    during_.insert(during_.end(), commands.begin(), commands.end());
 }
 
 void TickDriver::Deliver(CommandSet commands) {

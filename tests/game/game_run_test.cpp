@@ -73,6 +73,13 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
         "# rank0: 50 8 AAA\n# rank1: 1 1 \"B\"\n# rank2: 1 1 \"C\"\n# rank3: 1 1 \"D\"\n"
         "# rank4: 1 1 \"E\"\n",    // names are quoted
         "# rank0: 256 8 \"A\"\n",  // a byte
+        // A key given twice: which would count is anybody's guess.
+        "# format: 3\n# format: 2\n# behaviour: 1\n",
+        "# format: 2\n# behaviour: 1\n# behaviour: 1\n",
+        "# mission: 3\n# mission: 3\n",
+        "# lite: True\n# lite: False\n",
+        // Format 1 has no "# during:" lines: a file that claims it and holds one is damaged.
+        "# format: 1\n# behaviour: 1\nO\n# during: Minimize\n# options: cancel\n",
     };
     for (const char* text : bad) {
         std::string error;
@@ -472,6 +479,32 @@ TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
               std::string::npos)
         << ReadAll(dir + "r.txt");
     EXPECT_EQ(Replayed(dir + "r.txt", -1), live);
+    fs::remove_all(dir);
+}
+
+// A recording made while a recording plays keeps the events that came while a dialog was open,
+// so playing it reaches the same state as playing the first.
+TEST(GameRun, ARecordingOfAReplayKeepsItsDialogEvents) {
+    const std::string dir = TempFolder();
+    std::ofstream(dir + "dur.txt") << "*5\nO\n# during: Minimize\n# options: cancel\nUp M *50\n";
+    const auto play = [&dir](const std::string& script, const std::string& record) {
+        FakeHost nobody;
+        orv::RunOptions options = Options(dir + script, record.empty() ? "" : dir + record);
+        options.mission = 1;
+        orv::GameRun run(nobody, options);
+        EXPECT_TRUE(run.Start());
+        orv::FixedKeys none;
+        for (int t = 0; t < 60; ++t) {
+            run.Tick(none);
+        }
+        run.Close();
+        return run.DumpState();
+    };
+    const std::string first = play("dur.txt", "r.txt");
+    EXPECT_NE(ReadAll(dir + "r.txt").find("# during: Minimize\n# options: cancel\n"),
+              std::string::npos)
+        << ReadAll(dir + "r.txt");
+    EXPECT_EQ(play("r.txt", ""), first);
     fs::remove_all(dir);
 }
 
