@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/game.h"
 #include "game/null_host.h"
+#include "platform/gamepad.h"
 
 namespace {
 
@@ -90,3 +93,80 @@ BENCHMARK(BM_SettingsBracketLine)
     ->Args({1 << 20, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+namespace {
+
+// A folder under $TMPDIR for one benchmark's files, removed with everything in it.
+struct BenchFolder {
+    BenchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-bench-XXXXXX";
+        path = ::mkdtemp(pattern.data()) != nullptr ? pattern + "/" : "";
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Start-up's reading of a 250 MB settings file: the game's keys, then blank lines after [Rank]
+// (each key of a section is looked up once the section is indexed, not by a pass each). Goal:
+// well under 2 s.
+void BM_StartWithBlankLinesAfterRank(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.path + "orvalis.INI";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Timer]\r\nInterval=41\r\n[Sound]\r\nSoundOn=True\r\n[Rank]\r\nPoint0=99\r\n"
+               "Name0=ACE\r\n";
+        const std::string blanks(1 << 20, '\n');
+        for (int64_t mb = 0; mb < state.range(0); ++mb) {
+            out << blanks;
+        }
+    }
+    orv::NullHost host;
+    for (auto _ : state) {
+        orv::Game game(host, "/nonexistent/");
+        game.IniPath = path;
+        game.ReadSettings();
+        game.LoadRanking();
+        benchmark::DoNotOptimize(game.RankTable[0].Point);
+    }
+    state.SetLabel("goal: under 2 s");
+}
+
+BENCHMARK(BM_StartWithBlankLinesAfterRank)
+    ->ArgName("MB")
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The player's pad mappings at start-up: a 4 MB file of 47,000 mappings for pads not plugged in.
+// Goal: well under 2 s (SDL takes each line in time linear in its database).
+void BM_StartWithABigPadMappingFile(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.path + plat::PadMappingsFile;
+    {
+        std::ofstream out(path, std::ios::binary);
+        char guid[33];
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            std::snprintf(guid, sizeof guid, "0300%028llx", static_cast<unsigned long long>(i));
+            out << guid << ",Pad " << i << ",a:b0,b:b1,x:b2,y:b3,start:b7,platform:Linux,\n";
+        }
+    }
+    for (auto _ : state) {
+        plat::Gamepad pad(plat::PadLayout{}, path);
+        benchmark::DoNotOptimize(pad.Available());
+    }
+    state.SetLabel("goal: under 2 s");
+}
+
+BENCHMARK(BM_StartWithABigPadMappingFile)
+    ->ArgName("mappings")
+    ->Arg(47000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace

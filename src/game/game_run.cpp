@@ -2,13 +2,20 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "game/state_dump.h"
 #include "platform/bitmap_file.h"
+#include "platform/text.h"
 
 namespace orv {
+
+std::optional<long> ParseTickCount(std::string_view text) {
+    const auto n = plat::ParseInteger(text, 0, LONG_MAX);
+    return n ? std::optional<long>(static_cast<long>(*n)) : std::nullopt;
+}
 
 GameRun::GameRun(Host& host, RunOptions options)
     : options_(std::move(options)),
@@ -56,10 +63,10 @@ bool GameRun::Start() {
             options_.mission = recorded.mission;
         }
         driver_.SetScript(std::move(*script));
-        if (options_.timedemo && TimedemoTicks() > TimedemoTickCap) {
-            return Fail(2, options_.scriptPath + ": " + std::to_string(ScriptTicks()) +
-                               " ticks; a timedemo plays at most " +
-                               std::to_string(TimedemoTickCap));
+        if (options_.timedemo && TimedemoTicks() > ReplayTickCap) {
+            return Fail(2, options_.scriptPath + ": " + std::to_string(TimedemoTicks()) +
+                               " ticks; a replay at full speed plays at most " +
+                               std::to_string(ReplayTickCap) + " (an hour of play)");
         }
     }
     // The first run of an installed game starts from the shipped settings. A replay that brings

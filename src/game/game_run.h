@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/demo_script.h"
@@ -32,13 +33,18 @@ struct RunOptions {
     // The built-in settings, whatever a player saved: no settings file is read or written
     // (demos made or replayed by tools).
     bool builtInSettings = false;
-    // The script is a timedemo: one that would play for days is refused (see TimedemoTickCap).
+    // The script plays as fast as the machine allows (a timedemo, the browser's replay): one
+    // longer than ReplayTickCap is refused.
     bool timedemo = false;
 };
 
-// The most ticks a timedemo plays: some 55 hours of play at the usual pace, minutes on a slow
-// machine. A script far longer (a typo such as "M *4294967295") would run for days.
-constexpr uint64_t TimedemoTickCap = 10'000'000;
+// The most ticks a replay at full speed plays: an hour of play at the usual pace, about a minute
+// here and a few in a slow browser. A script far longer (a typo such as "M *4294967295") would
+// hold the machine for hours.
+constexpr uint64_t ReplayTickCap = 180'000;
+
+// A count of ticks as --ticks and the browser's ticks take it: digits only, 0 or more.
+std::optional<long> ParseTickCount(std::string_view text);
 
 class GameRun {
   public:

@@ -216,7 +216,7 @@ void Game::WriteBonusCopy(uint8_t n) {
     std::string error;
     // The player's folders are made when first needed, private as the XDG rules ask.
     // A folder that cannot be made is the reason the copy cannot be written.
-    if (plat::MakeFolders(folder, &error) &&
+    if (plat::FolderStaysInside(folder, &error) && plat::MakeFolders(folder, &error) &&
         plat::ReplaceFileBytes(copy, plat::EncodeBitmap(res.SceneBitmap), &error)) {
         return;
     }

@@ -248,6 +248,13 @@ std::string NotOurSocket(int fd, const char* gameId) {
     if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) {
         return "is not a stream socket";
     }
+    // A listening socket names the process that listens as its peer, yet never carries a line.
+    int listening = 0;
+    socklen_t listeningSize = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &listeningSize) != 0 ||
+        listening != 0) {
+        return "is a listening socket, not a connection";
+    }
     ucred peer{};
     socklen_t peerSize = sizeof peer;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.pid <= 0) {
@@ -352,7 +359,13 @@ int RunDisplayGuardIfAsked(int argc, char** argv) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            // The display is left as it is: say why, rather than end as if all went well.
+            std::fprintf(stderr, "orvalis: %s: cannot read descriptor %d: %s\n", GuardFlag, GuardFd,
+                         std::strerror(errno));
+            return 1;
+        }
+        if (n == 0) {
             break;
         }
         pending.append(buffer, static_cast<size_t>(n));

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
-#include <sstream>
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/file_read.h"
 #include "platform/pad_keys.h"
@@ -49,6 +52,10 @@ struct Gamepad::Impl {
 
     bool available = false;
     std::string mappingsProblem;
+    // The player's own mappings. SDL's database takes a line in time linear in its size, so a
+    // big file would hold the start for minutes: only the lines of pads actually plugged in
+    // are handed over, when they appear.
+    std::unordered_map<std::string, std::string> userMappings;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
     PadKeys keys;
@@ -60,7 +67,22 @@ struct Gamepad::Impl {
         }
     }
 
+    // Gives SDL the player's mapping for the device, if there is one.
+    void AddUserMapping(int deviceIndex) {
+        if (userMappings.empty()) {
+            return;
+        }
+        char guid[33] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+        if (const auto it = userMappings.find(guid); it != userMappings.end()) {
+            SDL_GameControllerAddMapping(it->second.c_str());
+        }
+    }
+
     void OpenFirst() {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            AddUserMapping(i);
+        }
         for (int i = 0; i < SDL_NumJoysticks() && pad == nullptr; ++i) {
             if (SDL_IsGameController(i)) {
                 Open(i);
@@ -86,6 +108,14 @@ struct Gamepad::Impl {
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
+            case SDL_JOYDEVICEADDED:
+                // SDL decided whether it is a pad before this event came out: one that only
+                // the player's mapping makes a pad is opened here.
+                AddUserMapping(e.jdevice.which);
+                if (pad == nullptr && SDL_IsGameController(e.jdevice.which)) {
+                    Open(e.jdevice.which);
+                }
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (pad == nullptr) {
                     Open(e.cdevice.which);
@@ -123,45 +153,78 @@ struct Gamepad::Impl {
 
 namespace {
 
-// The mapping file's lines added to SDL's own database; returns what was wrong, if anything.
-std::string AddUserMappings(const std::string& path) {
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "GUID,name,a:b0,...": a GUID of 32 hex digits, a name, then at least one "element:binding".
+// Returns the GUID in lower case, or nothing for a line that is no mapping.
+std::optional<std::string> MappingGuid(std::string_view line) {
+    const size_t comma = line.find(',');
+    if (comma != 32 || !std::all_of(line.begin(), line.begin() + 32, IsHex)) {
+        return std::nullopt;
+    }
+    const size_t nameEnd = line.find(',', comma + 1);
+    if (nameEnd == std::string_view::npos || nameEnd == comma + 1 ||
+        line.find(':', nameEnd) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string guid(line.substr(0, 32));
+    for (char& c : guid) {
+        c = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return guid;
+}
+
+// The mapping file's lines for this system, by GUID (a later line of a GUID replaces an
+// earlier one, as in SDL's own database); problem gets what was wrong, if anything.
+std::unordered_map<std::string, std::string> ReadUserMappings(const std::string& path,
+                                                              std::string* problem) {
+    std::unordered_map<std::string, std::string> mappings;
     constexpr size_t MaxMappingBytes = 4u << 20;  // the whole community database is ~0.5 MB
     const FileRead file = ReadRegularFile(path, MaxMappingBytes);
     if (file.missing) {
-        return {};
+        return mappings;
     }
     if (!file.ok) {
-        return "cannot read the pad mappings " + path + ": " + file.error;
+        *problem = "cannot read the pad mappings " + path + ": " + file.error;
+        return mappings;
     }
-    std::istringstream lines(file.bytes);
-    std::string line;
+    const std::string_view text = file.bytes;
     int lineNo = 0;
     int bad = 0;
     int firstBad = 0;
-    while (std::getline(lines, line)) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t newline = text.find('\n', pos);
+        std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
         }
         if (line.empty() || line[0] == '#') {
             continue;
         }
         // A shared file holds every system's lines; only this one's count.
         const size_t platform = line.find("platform:");
-        if (platform != std::string::npos && line.compare(platform, 15, "platform:Linux,") != 0 &&
-            line.compare(platform, 14, "platform:Linux") != 0) {
+        if (platform != std::string_view::npos &&
+            line.compare(platform, 15, "platform:Linux,") != 0 &&
+            line.substr(platform) != "platform:Linux") {
             continue;
         }
-        if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+        if (const auto guid = MappingGuid(line)) {
+            mappings.insert_or_assign(*guid, std::string(line));
+        } else {
             firstBad = bad++ == 0 ? lineNo : firstBad;
         }
     }
     if (bad > 0) {
-        return path + ": " + std::to_string(bad) + (bad == 1 ? " line is" : " lines are") +
-               " no pad mapping (the first is line " + std::to_string(firstBad) +
-               "); the others are used";
+        *problem = path + ": " + std::to_string(bad) + (bad == 1 ? " line is" : " lines are") +
+                   " no pad mapping (the first is line " + std::to_string(firstBad) +
+                   "); the others are used";
     }
-    return {};
+    return mappings;
 }
 
 }  // namespace
@@ -173,7 +236,7 @@ Gamepad::Gamepad(const PadLayout& layout, const std::string& userMappings)
     impl_->available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (impl_->available) {
         if (!userMappings.empty()) {
-            impl_->mappingsProblem = AddUserMappings(userMappings);
+            impl_->userMappings = ReadUserMappings(userMappings, &impl_->mappingsProblem);
         }
         impl_->OpenFirst();
     }

@@ -146,4 +146,41 @@ bool CopyIfMissing(const std::string& from, const std::string& to, size_t maxByt
     return true;
 }
 
+std::string ExecutablePath() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) {
+            return {};
+        }
+        if (static_cast<size_t>(n) < path.size()) {
+            path.resize(static_cast<size_t>(n));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+bool FolderStaysInside(const std::string& folder, std::string* error) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return true;
+    }
+    const size_t slash = folder.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : folder.substr(0, slash + 1);
+    char* realParent = ::realpath(parent.c_str(), nullptr);
+    char* realFolder = ::realpath(folder.c_str(), nullptr);
+    const std::string base = realParent != nullptr ? realParent : "";
+    const std::string target = realFolder != nullptr ? realFolder : "";
+    std::free(realParent);
+    std::free(realFolder);
+    const bool inside = !base.empty() && !target.empty() &&
+                        (target == base || target.starts_with(base == "/" ? base : base + "/"));
+    if (!inside && error != nullptr) {
+        *error = folder + " is a symbolic link that leads out of " + parent +
+                 (target.empty() ? "" : " (to " + target + ")");
+    }
+    return inside;
+}
+
 }  // namespace plat

@@ -36,4 +36,13 @@ bool MakeFolders(const std::string& dir, std::string* error);
 bool CopyIfMissing(const std::string& from, const std::string& to, size_t maxBytes,
                    std::string* error);
 
+// The running executable's full path as the system gives it, bytes as they are (nothing
+// converts them, so a folder name that is no UTF-8 still names its folder); empty if unknown.
+std::string ExecutablePath();
+
+// For a folder the game keeps inside another one (the bonus pictures' folder): false, with the
+// reason, when it is a symbolic link that leads outside its parent, so that nothing of the game's
+// is written there. A link within the parent, a real folder and no folder yet are fine.
+bool FolderStaysInside(const std::string& folder, std::string* error);
+
 }  // namespace plat

@@ -7,6 +7,7 @@
 
 #include "platform/display_mode.h"
 #include "platform/termination.h"
+#include "platform/user_files.h"
 #include "platform/warning.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
@@ -24,32 +25,32 @@ int main(int argc, char** argv) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
-    if (const auto error = orvui::OptionErrorBeforeDisplay(argc, argv)) {
-        std::fprintf(stderr, "orvalis: %s\n", error->c_str());
-        return 2;
-    }
-    QApplication app(argc, argv);  // takes Qt's own options such as -platform
-    // No display name: Qt would append it to every window's caption ("Option — Orvalis").
-    QApplication::setApplicationName("Orvalis");
-    orvui::InstallAppIdentity();
-
-    std::vector<std::string> args;
-    for (const QString& a : QApplication::arguments()) {
-        args.push_back(a.toStdString());
-    }
+    // Parsed once, from the bytes as given: a path that is no UTF-8 still names its own file.
     std::string error;
-    const auto options = orvui::ParseOptions(args, &error);
-    if (!options) {
+    auto line = orvui::ParseCommandLine(argc, argv, &error);
+    if (!line) {
         plat::PrintWarning(error);
         return 2;
     }
+    const orvui::Options& options = line->options;
+    // The application object sees Qt's own options only, so it never reads ours.
+    std::vector<char*> qtArgv;
+    for (std::string& a : line->qtArgs) {
+        qtArgv.push_back(a.data());
+    }
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
+    // No display name: Qt would append it to every window's caption ("Option — Orvalis").
+    QApplication::setApplicationName("Orvalis");
+    orvui::InstallAppIdentity();
     orvui::InstallFonts();
 
-    orvui::TForm1 form1(*options, QApplication::applicationFilePath().toStdString());
+    orvui::TForm1 form1(options, plat::ExecutablePath());
     if (!form1.Create()) {
         return form1.ExitStatus();
     }
-    if (options->timedemo) {
+    if (options.timedemo) {
         form1.RunTimedemo();
         return form1.ExitStatus();
     }

@@ -62,12 +62,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<std::string> OptionErrorBeforeDisplay(int argc, const char* const* argv) {
-    std::vector<std::string> args{argc > 0 ? argv[0] : "orvalis"};
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
+    CommandLine line;
+    line.qtArgs.emplace_back(argc > 0 ? argv[0] : "orvalis");
+    std::vector<std::string> ours{line.qtArgs.front()};
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a.size() < 2 || a[0] != '-') {
-            args.emplace_back(a);
+            ours.emplace_back(a);
             continue;
         }
         const bool doubleDash = a[1] == '-';
@@ -80,19 +82,22 @@ std::optional<std::string> OptionErrorBeforeDisplay(int argc, const char* const*
                                [name](std::string_view p) { return name.starts_with(p); });
         };
         if (in(kQtOptionsWithValue)) {
-            ++i;
+            line.qtArgs.emplace_back(a);
+            if (i + 1 < argc) {
+                line.qtArgs.emplace_back(argv[++i]);
+            }
         } else if (in(kQtOptionsAlone) || prefixed(kQtOptionsWithEquals)) {
-        } else if (!doubleDash) {
-            return std::nullopt;
+            line.qtArgs.emplace_back(a);
         } else {
-            args.emplace_back(a);
+            ours.emplace_back(a);  // the program's own, or refused as unknown just below
         }
     }
-    std::string error;
-    if (!ParseOptions(args, &error)) {
-        return error;
+    auto options = ParseOptions(ours, error);
+    if (!options) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    line.options = std::move(*options);
+    return line;
 }
 
 std::optional<std::string> HelpOrVersion(int argc, const char* const* argv) {
@@ -161,11 +166,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) {
                 return need("a number");
             }
-            const auto n = plat::ParseInteger(v, 0, LONG_MAX);
+            const auto n = orv::ParseTickCount(v);
             if (!n) {
                 return fail("--ticks needs a number of ticks, not '" + v.substr(0, 40) + "'");
             }
-            run.ticks = static_cast<long>(*n);
+            run.ticks = *n;
         } else if (a == "--mission") {
             if (!value(v)) {
                 return need("a mission number 1..12");

@@ -15,15 +15,18 @@ struct Options {
     bool timedemo = false;       // --timedemo FILE: the script as fast as possible, then timing
 };
 
-// Parses the arguments left after Qt took its own; on error returns nullopt with a one-line reason.
-// run.exePath is left for the caller.
+// Parses the arguments (without Qt's own options); on error returns nullopt with a one-line
+// reason. run.exePath is left for the caller.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
-// The program's own options checked before the application object exists (it needs a display),
-// with Qt's options set aside as Qt takes them. Returns the one-line reason of a bad option;
-// nullopt when they are good, or when an option unknown here starts with one dash (it may be one
-// of Qt's: the check after Qt took its own decides).
-std::optional<std::string> OptionErrorBeforeDisplay(int argc, const char* const* argv);
+// The command line parsed once, from argv's bytes as they are, before anything opens a display:
+// the program's own options, and Qt's own (argv[0] first) set aside for the application object.
+// An option that is neither the program's nor Qt's is refused.
+struct CommandLine {
+    Options options;
+    std::vector<std::string> qtArgs;
+};
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error);
 
 // --help and --version are answered before anything else starts, so they work without a display.
 // Returns the text to print, or nullopt when neither was asked for.

@@ -293,6 +293,7 @@ int Replay(const std::string& url, const std::string& ticks) {
     options.scriptPath = "/tmp/replay.txt";
     options.automated = true;
     options.builtInSettings = true;
+    options.timedemo = true;  // as fast as the browser allows: the same cap as a timedemo
     if (!ticks.empty()) {
         const auto n = plat::ParseInteger(ticks, 1, LONG_MAX);
         if (!n) {

@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "platform/display_randr.h"
 #include "support/x_server.h"
@@ -230,6 +234,17 @@ TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
     const int lone = ::socket(AF_UNIX, SOCK_STREAM, 0);
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    // A listening socket names its listener (this process, the guard's parent) as its peer.
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string abstractName = "orvalis-guard-test-" + std::to_string(::getpid());
+    std::memcpy(address.sun_path + 1, abstractName.data(), abstractName.size());
+    ASSERT_EQ(
+        ::bind(listening, reinterpret_cast<sockaddr*>(&address),
+               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size())),
+        0);
+    ASSERT_EQ(::listen(listening, 1), 0);
     const struct {
         const char* what;
         int fd;
@@ -242,6 +257,7 @@ TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
         {"an unconnected socket", lone, false, "is not a connected socket"},
         {"another process's socket", pair[1], true,
          "is not connected to the process that started the guard"},
+        {"a listening socket", listening, false, "is a listening socket, not a connection"},
     };
     for (const auto& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -253,7 +269,7 @@ TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     }
     ::unlink(name);
-    for (const int fd : {file, zero, lone, pair[0], pair[1]}) {
+    for (const int fd : {file, zero, lone, pair[0], pair[1], listening}) {
         ::close(fd);
     }
 }

@@ -83,15 +83,18 @@ TEST(Timedemo, PrintsItsLineAndMatchesPlayback) {
     EXPECT_EQ(ReadFile(dir + "timed.json"), ReadFile(dir + "played.json"));
 }
 
-TEST(Timedemo, AScriptThatWouldPlayForDaysIsRefused) {
+TEST(Timedemo, AScriptThatWouldPlayForHoursIsRefused) {
     const std::string dir = TempDir();
     std::ofstream(dir + "days.txt") << "M *4294967295\n";
-    std::ofstream(dir + "cap.txt") << "M *10000001\n";
-    for (const char* name : {"days.txt", "cap.txt"}) {
+    std::ofstream(dir + "hour.txt") << "M *9999999\n";
+    std::ofstream(dir + "cap.txt") << "M *180000\nUp\n";
+    for (const char* name : {"days.txt", "hour.txt", "cap.txt"}) {
         const auto r = RunGame({"--timedemo", Q(dir + name)}, 30000);
         EXPECT_EQ(r.exitCode, 2) << name;
         const std::string err = r.stdErr.trimmed().toStdString();
-        EXPECT_NE(err.find("a timedemo plays at most 10000000"), std::string::npos) << err;
+        EXPECT_NE(err.find("a replay at full speed plays at most 180000 (an hour of play)"),
+                  std::string::npos)
+            << err;
         EXPECT_EQ(err.find('\n'), std::string::npos) << err;
     }
     // A tick limit below the cap makes it a short timedemo.
@@ -101,7 +104,7 @@ TEST(Timedemo, AScriptThatWouldPlayForDaysIsRefused) {
 
 TEST(Timedemo, CtrlCEndsItWithItsLineAndANormalClose) {
     const std::string dir = TempDir();
-    std::ofstream(dir + "long.txt") << "M *9000000\n";
+    std::ofstream(dir + "long.txt") << "M *180000\n";
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,8 @@
 // The executable, headless: start-up, the automation options and their errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QJsonArray>
@@ -115,6 +117,8 @@ TEST(Executable, BadOptionsAreToldWithoutADisplay) {
         {{"--style", "fusion", "-reverse", "--mission", "13"},
          "orvalis: --mission needs a mission number 1..12, not '13'\n"},
         {{"--settings"}, "orvalis: --settings needs a file\n"},
+        // Neither the program's nor Qt's: refused before Qt would abort for want of a display.
+        {{"-x", "--ticks", "abc"}, "orvalis: unknown option '-x' (see --help)\n"},
     };
     for (const auto& [args, message] : cases) {
         QProcess p;
@@ -163,6 +167,60 @@ TEST(Executable, FireOnTheTitleStartsABattle) {
     EXPECT_EQ(state["GameState"].toInt(), 1);
     EXPECT_EQ(state["MissionNo"].toInt(), 1);
     EXPECT_EQ(state["FrameCount"].toInt(), 6);
+}
+
+// The program started with argument bytes as given, which QProcess cannot pass (it converts).
+int RunWithBytes(const std::vector<std::string>& args, std::string* err) {
+    std::vector<char*> argv;
+    std::string exe = orvtest::GameExe();
+    argv.push_back(exe.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        err->append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A path that is no UTF-8 names its own file: not the one whose name holds the replacement
+// character, which a conversion would make of it, and two such paths stay two files.
+TEST(Executable, PathBytesThatAreNoUtf8NameTheirOwnFiles) {
+    const std::string dir = TempDir();
+    const std::string replaced = dir + "s\xEF\xBF\xBD.INI";
+    const std::string other = "[Timer]\r\nInterval=61\r\n";
+    std::ofstream(replaced, std::ios::binary) << other;
+    std::string err;
+    const int status = RunWithBytes({"-platform", "offscreen", "--settings", dir + "s\xFF.INI",
+                                     "--dump-state", dir + "s\xFE.json", "--ticks", "3"},
+                                    &err);
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "s\xFF.INI"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "s\xFE.json"));
+    EXPECT_EQ(ReadFile(replaced), other) << "the other file is left alone";
+    const QJsonObject state =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir + "s\xFE.json"))).object();
+    EXPECT_EQ(state["Settings"].toObject()["Interval"].toInt(), 20) << "not the other's 61";
 }
 
 }  // namespace

@@ -287,6 +287,36 @@ TEST_F(Scenes, ABonusCopyThatCannotBeWrittenSaysWhyOnce) {
     EXPECT_NE(err.find(folder + ": " + reason), std::string::npos) << err;
 }
 
+// An Omake folder that is a link: one within the player's folder is followed; one that leads
+// elsewhere gets nothing written there, and the player is told once.
+TEST_F(Scenes, ABonusFolderLinkedElsewhereGetsNothing) {
+    const fs::path elsewhere = fs::path(data.Root()).parent_path().parent_path() /
+                               (fs::path(data.Root()).parent_path().filename().string() + "-out");
+    fs::create_directories(elsewhere);
+    fs::create_directories(Root() / "kept");
+    struct Case {
+        fs::path target;
+        bool written;
+    };
+    for (const Case& c : {Case{Root() / "kept", true}, Case{elsewhere, false}}) {
+        SCOPED_TRACE(c.target.string());
+        fs::remove(Root() / "Omake");
+        fs::create_directory_symlink(c.target, Root() / "Omake");
+        host.warnings.clear();
+        g.BonusCopyFailureReported = false;
+        EnterScene(5);  // the first picture
+        g.s.FireInput = 1;
+        FramesToLeave(1);
+        EXPECT_EQ(fs::exists(c.target / "Image1.bmp"), c.written);
+        EXPECT_TRUE(fs::is_symlink(Root() / "Omake")) << "the player's link stays";
+        if (!c.written) {
+            ASSERT_EQ(host.warnings.size(), 1u);
+            EXPECT_NE(host.warnings[0].find("leads out of"), std::string::npos) << host.warnings[0];
+        }
+    }
+    fs::remove_all(elsewhere);
+}
+
 // ---- Completion record
 
 plat::Surface ReadRecord(const fs::path& file) {

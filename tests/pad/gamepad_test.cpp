@@ -284,27 +284,53 @@ TEST(EitherKeys, KeyboardAndPadTogether) {
 
 namespace {
 
-// The player's mapping file: its good lines for this system reach SDL's database, and what is
-// wrong is named by line; an absent file is no problem, an unreadable one is.
-TEST(GamepadMappings, GoodLinesAreUsedAndABadOneIsNamed) {
+// The player's mapping file: its good lines for this system reach SDL's database for the pads
+// plugged in, at start or later, and what is wrong is named by line; an absent file is no
+// problem, an unreadable one is.
+TEST(GamepadMappings, GoodLinesReachThePadsPluggedInAndABadOneIsNamed) {
+    VirtualPad first;
+    std::string lateGuid;
+    {
+        VirtualPad late("Orvalis late pad");
+        lateGuid = late.Guid();
+    }
+    if (!first.Ok() || lateGuid.empty()) {
+        GTEST_SKIP() << "SDL's virtual joystick did not start: " << SDL_GetError();
+    }
     const std::string folder = testing::TempDir() + "orvalis-pad-mappings/";
     std::filesystem::create_directories(folder);
     const std::string file = folder + plat::PadMappingsFile;
-    const char* guid = "03000000aabb0000ccdd000000000000";
     std::ofstream(file) << "# the player's pads\n"
-                        << guid << ",Player's pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\r\n"
-                        << "03000000aabb0000ccdd000001000000,Other system,a:b0,platform:Windows,\n"
-                        << "not a mapping at all\n";
-    plat::Gamepad pad(orv::GamePadLayout(), file);
-    if (!pad.Available()) {
-        GTEST_SKIP() << "SDL's game controller support did not start: " << SDL_GetError();
+                        << first.Guid() << ",Player's pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\r\n"
+                        << first.Guid() << ",Other system,a:b0,platform:Windows,\n"
+                        << "not a mapping at all\n"
+                        << lateGuid << ",Late pad,a:b0,b:b1,platform:Linux\n";
+    // Whether SDL's database holds a line of that name (it files a virtual pad's line under a
+    // GUID of its own, so the name is what tells).
+    const auto known = [](const std::string& name) {
+        for (int i = 0; i < SDL_GameControllerNumMappings(); ++i) {
+            char* text = SDL_GameControllerMappingForIndex(i);
+            const bool found = text != nullptr && std::string(text).find(name) != std::string::npos;
+            SDL_free(text);
+            if (found) {
+                return true;
+            }
+        }
+        return false;
+    };
+    {
+        plat::Gamepad pad(orv::GamePadLayout(), file);
+        if (!pad.Available()) {
+            GTEST_SKIP() << "SDL's game controller support did not start: " << SDL_GetError();
+        }
+        EXPECT_EQ(pad.MappingsProblem(),
+                  file + ": 1 line is no pad mapping (the first is line 4); the others are used");
+        EXPECT_TRUE(known("Player's pad"));
+        EXPECT_FALSE(known("Late pad")) << "not plugged in";
+        VirtualPad late("Orvalis late pad");
+        pad.Pump();
+        EXPECT_TRUE(known("Late pad"));
     }
-    EXPECT_EQ(pad.MappingsProblem(),
-              file + ": 1 line is no pad mapping (the first is line 4); the others are used");
-    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
-    ASSERT_NE(mapping, nullptr);
-    EXPECT_NE(std::string(mapping).find("Player's pad"), std::string::npos);
-    SDL_free(mapping);
 
     EXPECT_EQ(plat::Gamepad(orv::GamePadLayout(), folder + "absent.txt").MappingsProblem(), "");
     const std::string problem = plat::Gamepad(orv::GamePadLayout(), folder).MappingsProblem();

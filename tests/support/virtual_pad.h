@@ -4,19 +4,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace orvtest {
 
 // A virtual pad with the standard layout, plugged in and out by the test.
 class VirtualPad {
   public:
-    VirtualPad() {
+    explicit VirtualPad(const char* name = "Orvalis test pad") {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Orvalis test pad";
+        desc.name = name;
         desc.userdata = this;
         desc.Rumble = [](void* self, Uint16, Uint16) {
             static_cast<VirtualPad*>(self)->rumbles++;
@@ -30,6 +31,12 @@ class VirtualPad {
     }
     ~VirtualPad() { Unplug(); }
     bool Ok() const { return joystick_ != nullptr; }
+    // The GUID SDL's mapping lines name it by.
+    std::string Guid() const {
+        char text[33] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), text, sizeof text);
+        return text;
+    }
     int rumbles = 0;  // shakes asked of the pad
     void Button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
