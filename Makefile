@@ -72,9 +72,10 @@ web-test-deps:
 # (index.js, index.wasm) and the Data folder with the font (index.data). Any static web server
 # serves it.
 web: configure web-deps
-	cmake --build $(BUILD) -j$(JOBS) --target orvalis_data orvalis_icons
+	cmake --build $(BUILD) -j$(JOBS) --target orvalis_data orvalis_icons orvalis_cp932_table
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DORVALIS_WEB_DATA=$(abspath $(BUILD))/Data -DORVALIS_WEB_ICONS=$(abspath $(BUILD))/icons/hicolor
+	  -DORVALIS_WEB_DATA=$(abspath $(BUILD))/Data -DORVALIS_WEB_ICONS=$(abspath $(BUILD))/icons/hicolor \
+	  -DORVALIS_WEB_GENERATED=$(abspath $(BUILD))/generated
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	@echo "Serve it: cd $(WEB_BUILD)/site && python3 -m http.server 8000, then open http://localhost:8000/"
 

@@ -5,6 +5,9 @@ set(ORVALIS_WEB_DATA "${CMAKE_SOURCE_DIR}/build/Data" CACHE PATH "The generated 
 get_filename_component(ORVALIS_WEB_DATA_PARENT "${ORVALIS_WEB_DATA}" DIRECTORY)
 set(ORVALIS_WEB_ICONS "${ORVALIS_WEB_DATA_PARENT}/icons/hicolor" CACHE PATH
     "The program icon the generator drew, by size (the page's favicon)")
+# The CP932 tables the desktop build wrote from its system's iconv.
+set(ORVALIS_WEB_GENERATED "${CMAKE_SOURCE_DIR}/build/generated" CACHE PATH
+    "The desktop build's generated sources")
 set(ORVALIS_WEB_FONT "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf" CACHE FILEPATH
     "The TrueType font the page draws its texts with")
 
@@ -19,6 +22,7 @@ file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(orvalis_platform STATIC ${PLATFORM_SOURCES} ${WEB_PLATFORM_SOURCES})
 target_include_directories(orvalis_platform PUBLIC src)
 target_include_directories(orvalis_platform SYSTEM PRIVATE /usr/include/stb)
+target_include_directories(orvalis_platform PRIVATE ${ORVALIS_WEB_GENERATED})
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(orvalis_game STATIC ${GAME_SOURCES})

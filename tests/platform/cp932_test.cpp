@@ -2,7 +2,10 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -80,4 +83,47 @@ TEST(Cp932, CharacterBoundary) {
 }
 
 }  // namespace
+// The codec both builds share gives what this system's converter gives, for every byte pair
+// and every character of the basic plane.
+TEST(Cp932, AgreesWithTheSystemConverterEverywhere) {
+    const auto convert = [](const char* to, const char* from, const std::string& in) {
+        const iconv_t cd = ::iconv_open(to, from);
+        std::string out(16, '\0');
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char* dst = out.data();
+        size_t dstLeft = out.size();
+        const bool ok = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+        ::iconv_close(cd);
+        return ok && srcLeft == 0 ? std::optional<std::string>(out.substr(0, out.size() - dstLeft))
+                                  : std::nullopt;
+    };
+    int checked = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto system = convert("UTF-8", "CP932", bytes);
+            if (system) {
+                ASSERT_EQ(Cp932ToUtf8(bytes), *system) << lead << " " << trail;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 7000);
+    for (uint32_t c = 0x80; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string utf8;
+        if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        ASSERT_EQ(Utf8ToCp932(utf8), convert("CP932", "UTF-8", utf8).value_or("?")) << c;
+    }
+}
+
 }  // namespace plat
