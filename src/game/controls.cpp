@@ -468,10 +468,10 @@ Bindings BindingsFromLines(const std::array<std::optional<ActionBinding>, Action
             }
         }
         ReportClash(
-            "the pad's " + std::string(PadControlLabel(control)), wanting, holder,
+            "the pad's " + std::string(PadControlName(control)), wanting, holder,
             [&](Action loser) {
                 const auto got = b[loser].pad;
-                return got ? "the pad's " + std::string(PadControlLabel(*got))
+                return got ? "the pad's " + std::string(PadControlName(*got))
                            : std::string("no pad control");
             },
             problems);

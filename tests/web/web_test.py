@@ -215,10 +215,11 @@ class PageTests:
         return self.js("return new TextDecoder().decode(FS.readFile(Module.orvalisSettingsPath))")
 
     def put_settings_file(self, text, reopen=True):
-        """A settings file put in through the page's upload link (the page starts again)."""
+        """A settings file (text, or the bytes of a desktop's file) put in through the page's
+        upload link (the page starts again)."""
         path = os.path.join(self.folder, "upload.INI")
-        with open(path, "w", newline="") as f:
-            f.write(text)
+        with open(path, "wb") as f:
+            f.write(text if isinstance(text, bytes) else text.encode())
         if reopen:
             self.open_game()
         self.js("window.orvalisBeforeUpload = true")
@@ -434,8 +435,11 @@ class PageTests:
         self.b.key_down("m", "Up")
         self.assertTrue(self.wait_shown("#name", timeout=60), "no name entry")
         self.b.key_up("m", "Up")
-        self.js("document.getElementById('name-edit').focus()")
-        self.b.press("A", "C", "E", "Enter")
+        # A Japanese name, as an input method hands it to the field, then Enter.
+        self.js("const edit = document.getElementById('name-edit'); edit.focus();"
+                "edit.value = 'テストAB';"
+                "edit.dispatchEvent(new InputEvent('input', {bubbles: true}));")
+        self.b.press("Enter")
         self.assertTrue(self.wait_shown("#name", shown=False))
         # The continue goes on into the next battle.
         self.assertTrue(self.wait_state(lambda s: s["GameState"] == 1, timeout=60),
@@ -444,6 +448,29 @@ class PageTests:
             s = self.state()
             self.assertEqual((s["FireInput"], s["ThrottleInput"]), (0, 0))
             time.sleep(0.1)
+        # The name is kept in CP932 as the desktop keeps it, and comes back after a reload.
+        self.assertTrue(wait_for(lambda: "テストAB".encode("cp932") in self.settings_bytes(),
+                                 timeout=10), self.settings_bytes())
+        self.open_game()
+        self.assertIn("テストAB", [entry["Name"] for entry in self.state()["RankTable"]])
+
+    def settings_bytes(self):
+        return base64.b64decode(self.js(
+            "let text = ''; for (const b of FS.readFile(Module.orvalisSettingsPath)) {"
+            "  text += String.fromCharCode(b); } return btoa(text);"))
+
+    def test_a_desktop_files_japanese_name_shows_and_goes_back_out_byte_for_byte(self):
+        name = "テスト".encode("cp932")
+        self.put_settings_file(b"[Rank]\r\nPoint0=200\r\nName0=" + name + b"\r\n")
+        self.assertEqual(self.state()["RankTable"][0]["Name"], "テスト")
+        # Written back by the page (OK in the options writes the file): the same bytes.
+        self.b.press("o")
+        self.assertTrue(self.wait_shown("#options"))
+        saved = self.js("return Module.orvalisSaved || 0")
+        self.b.click("#options-ok")
+        self.assertTrue(wait_for(lambda: self.js(
+            "return (Module.orvalisSaved || 0) > args[0]", saved), timeout=10))
+        self.assertIn(b"Name0=" + name + b"\r\n", self.settings_bytes())
 
     # ---- The page around the game
     def test_the_bar_under_the_picture_never_moves(self):
