@@ -420,32 +420,43 @@ Bindings BindingsFromLines(const std::array<std::optional<ActionBinding>, Action
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // What each action asked for: its line, or its defaults where the file names it not.
+    std::array<ActionBinding, ActionCount> asked;
+    for (int a = 0; a < ActionCount; ++a) {
+        const auto& line = named[static_cast<size_t>(a)];
+        asked[static_cast<size_t>(a)] = line ? *line : defaults.actions[static_cast<size_t>(a)];
+    }
+    // The named actions that asked for something, in table order, and an unnamed one that has
+    // it by default.
+    const auto claimants = [&](auto has, std::vector<Action>& wanting,
+                               std::optional<Action>& holder) {
+        for (int a = 0; a < ActionCount; ++a) {
+            if (!has(asked[static_cast<size_t>(a)])) {
+                continue;
+            }
+            if (named[static_cast<size_t>(a)]) {
+                wanting.push_back(static_cast<Action>(a));
+            } else {
+                holder = static_cast<Action>(a);
+            }
+        }
+    };
     for (const KeyCode key : keys) {
         if (key == 0) {
             continue;
         }
         std::vector<Action> wanting;
         std::optional<Action> holder;
-        for (int a = 0; a < ActionCount; ++a) {
-            const auto action = static_cast<Action>(a);
-            const auto& line = named[static_cast<size_t>(a)];
-            const auto& mine = line ? line->keys : defaults[action].keys;
-            if (std::find(mine.begin(), mine.end(), key) == mine.end()) {
-                continue;
-            }
-            if (line) {
-                wanting.push_back(action);
-            } else {
-                holder = action;
-            }
-        }
+        claimants(
+            [key](const ActionBinding& binding) {
+                return std::find(binding.keys.begin(), binding.keys.end(), key) !=
+                       binding.keys.end();
+            },
+            wanting, holder);
         ReportClash(
             "the key " + KeyCodeName(key), wanting, holder,
             [&](Action loser) {
-                const auto& asked = named[static_cast<size_t>(loser)]
-                                        ? named[static_cast<size_t>(loser)]->keys
-                                        : defaults[loser].keys;
-                const size_t place = asked[0] == key ? 0 : 1;
+                const size_t place = asked[static_cast<size_t>(loser)].keys[0] == key ? 0 : 1;
                 const KeyCode got = b[loser].keys[place];
                 return got == 0 ? std::string("no key") : KeyCodeName(got);
             },
@@ -455,18 +466,8 @@ Bindings BindingsFromLines(const std::array<std::optional<ActionBinding>, Action
         const auto control = static_cast<PadControl>(c);
         std::vector<Action> wanting;
         std::optional<Action> holder;
-        for (int a = 0; a < ActionCount; ++a) {
-            const auto action = static_cast<Action>(a);
-            const auto& line = named[static_cast<size_t>(a)];
-            if ((line ? line->pad : defaults[action].pad) != control) {
-                continue;
-            }
-            if (line) {
-                wanting.push_back(action);
-            } else {
-                holder = action;
-            }
-        }
+        claimants([control](const ActionBinding& binding) { return binding.pad == control; },
+                  wanting, holder);
         ReportClash(
             "the pad's " + std::string(PadControlName(control)), wanting, holder,
             [&](Action loser) {

@@ -490,6 +490,7 @@ TEST(Form4, OneClickOnACellRebindsAndTheHowToPageFollows) {
     EXPECT_EQ(howTo, "  レーザー発射： [,] ｏｒ [Ｘ]");
     EXPECT_EQ(g.bindings[orv::Action::Lasers].keys[0], 59u);
     EXPECT_EQ(g.bindings[orv::Action::Lasers].pad, plat::PadControl::B);
+}
 
 // The player's way through the key page and back: a double click on the lasers' first key, N
 // (the missiles' key) swaps the two, OK saves at once, and the next start reads both actions'
