@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -82,8 +83,8 @@ std::optional<DemoScript> DemoScript::Parse(std::string_view text, std::string_v
                 continue;
             }
             if (plat::Trim(body).empty() && commentKey(OptionsKey)) {
-                const auto answer =
-                    ParseOptionsAnswer(plat::Trim(comment.substr(OptionsKey.size() + 1)));
+                const auto answer = ParseOptionsAnswer(
+                    plat::Trim(comment.substr(OptionsKey.size() + 1)), script.Format());
                 if (!answer) {
                     return fail("bad options answer");
                 }
@@ -162,6 +163,19 @@ std::optional<DemoScript> DemoScript::Load(const std::string& path, std::string*
     return Parse(file.bytes, path, error);
 }
 
+int DemoScript::Format() const {
+    // A script without versions (an older recording, a hand-written one) reads as the oldest
+    // format; a bad version is refused with the header (ParseRecordedSettings).
+    for (const auto& [key, value] : headers_) {
+        if (key == FormatKey) {
+            if (const auto n = plat::ParseInteger(value, 1, INT_MAX)) {
+                return static_cast<int>(*n);
+            }
+        }
+    }
+    return OldestReadableFormatVersion;
+}
+
 std::optional<std::string> DemoScript::NextName(std::vector<Command>* during) {
     if (nextName_ >= names_.size()) {
         return std::nullopt;
@@ -216,17 +230,114 @@ uint64_t DemoScript::TickCount() const {
 
 namespace {
 
-// The switches an options answer holds: those of the table with an answer word, then the
-// ranking reset, in this order.
-std::vector<std::pair<const char*, bool OptionsDialogState::*>> AnswerSwitches() {
-    std::vector<std::pair<const char*, bool OptionsDialogState::*>> fields;
+// One word of a recorded options answer ("sound=1"): a row of the settings table, or the ranking
+// reset, with the recording format that introduced it.
+struct AnswerKey {
+    std::string word;
+    int since;
+    std::function<std::string(const OptionsDialogState&)> write;
+    // False for a value that is no answer.
+    std::function<bool(std::string_view, OptionsDialogState&)> read;
+    // Puts the answered value into the dialog's values.
+    std::function<void(const OptionsDialogState&, OptionsDialogState&)> copy;
+};
+
+std::vector<AnswerKey> MakeAnswerKeys() {
+    std::vector<AnswerKey> keys;
+    // The interval as the dialog's Wait item: -1 for none, which leaves the interval alone.
+    keys.push_back(
+        {IntervalSetting.answerKey, IntervalSetting.answerSince,
+         [](const OptionsDialogState& s) { return std::to_string(WaitItemOf(s.interval)); },
+         [](std::string_view v, OptionsDialogState& s) {
+             const auto item = plat::ParseInteger(v, -1, WaitItemCount - 1);
+             if (item && *item >= 0) {
+                 s.interval = IntervalOfWaitItem(static_cast<int>(*item));
+             }
+             return item.has_value();
+         },
+         [](const OptionsDialogState& from, OptionsDialogState& to) {
+             if (WaitItemOf(from.interval) >= 0) {
+                 to.interval = from.interval;
+             }
+         }});
     for (const SwitchSetting& row : SwitchSettings) {
-        if (row.answerKey != nullptr) {
-            fields.emplace_back(row.answerKey, row.control);
+        if (row.answerKey == nullptr) {
+            continue;
         }
+        const auto member = row.member;
+        keys.push_back({row.answerKey, row.answerSince,
+                        [member](const OptionsDialogState& s) {
+                            return std::string(OneZero(s.settings.*member == 1));
+                        },
+                        [member](std::string_view v, OptionsDialogState& s) {
+                            const std::optional<bool> on = ParseOneZero(v);
+                            if (on) {
+                                s.settings.*member = *on ? 1 : 0;
+                            }
+                            return on.has_value();
+                        },
+                        [member](const OptionsDialogState& from, OptionsDialogState& to) {
+                            to.settings.*member = from.settings.*member;
+                        }});
     }
-    fields.emplace_back(ResetAnswerKey, &OptionsDialogState::rankResetRequested);
-    return fields;
+    keys.push_back(
+        {ResetAnswerKey, ResetAnswerSince,
+         [](const OptionsDialogState& s) { return std::string(OneZero(s.rankResetRequested)); },
+         [](std::string_view v, OptionsDialogState& s) {
+             const std::optional<bool> on = ParseOneZero(v);
+             s.rankResetRequested = on.value_or(false);
+             return on.has_value();
+         },
+         [](const OptionsDialogState& from, OptionsDialogState& to) {
+             to.rankResetRequested = from.rankResetRequested;
+         }});
+    keys.push_back(
+        {VolumeSetting.answerKey, VolumeSetting.answerSince,
+         [](const OptionsDialogState& s) { return std::to_string(s.settings.SoundVolume); },
+         [](std::string_view v, OptionsDialogState& s) {
+             const auto level = plat::ParseInteger(v, 0, MaxVolume);
+             if (level) {
+                 s.settings.SoundVolume = static_cast<uint8_t>(*level);
+             }
+             return level.has_value();
+         },
+         [](const OptionsDialogState& from, OptionsDialogState& to) {
+             to.settings.SoundVolume = from.settings.SoundVolume;
+         }});
+    for (int a = 0; a < ActionCount; ++a) {
+        const auto action = static_cast<Action>(a);
+        // The settings file's text with commas for blanks: an answer's words hold none.
+        keys.push_back(
+            {InfoOf(action).name, BindingsAnswerSince,
+             [action](const OptionsDialogState& s) {
+                 std::string text = FormatBinding(s.bindings[action]);
+                 std::replace(text.begin(), text.end(), ' ', ',');
+                 return text;
+             },
+             [action](std::string_view v, OptionsDialogState& s) {
+                 std::string text(v);
+                 std::replace(text.begin(), text.end(), ',', ' ');
+                 const std::optional<ActionBinding> binding =
+                     text.find(' ') != std::string::npos ? ParseBinding(text) : std::nullopt;
+                 if (binding) {
+                     s.bindings[action] = *binding;
+                 }
+                 return binding.has_value();
+             },
+             [action](const OptionsDialogState& from, OptionsDialogState& to) {
+                 to.bindings[action] = from.bindings[action];
+             }});
+    }
+    // The keys of each format before those a later one added, so an answer of an older format
+    // reads as it always did.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const AnswerKey& a, const AnswerKey& b) { return a.since < b.since; });
+    return keys;
+}
+
+const std::vector<AnswerKey>& AnswerKeys() {
+    static const std::vector<AnswerKey> keys = MakeAnswerKeys();
+    return keys;
 }
 
 }  // namespace
@@ -235,67 +346,67 @@ std::string FormatOptionsAnswer(const OptionsAnswer& answer) {
     if (!answer.ok) {
         return "cancel";
     }
-    std::string out =
-        std::string(IntervalSetting.answerKey) + "=" + std::to_string(answer.state.waitItem);
-    for (const auto& [name, control] : AnswerSwitches()) {
-        out += std::string(" ") + name + "=" + std::string(OneZero(answer.state.*control));
+    std::string out;
+    for (const AnswerKey& key : AnswerKeys()) {
+        out += (out.empty() ? "" : " ") + key.word + "=" + key.write(answer.state);
     }
     return out;
 }
 
-std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text) {
+OptionsAnswer AnswerOf(bool ok, const OptionsDialogState& state) {
+    OptionsAnswer answer;
+    answer.ok = ok;
+    if (ok) {
+        answer.state = state;
+        answer.given = (uint32_t{1} << AnswerKeys().size()) - 1;
+    }
+    return answer;
+}
+
+std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text, int format) {
     OptionsAnswer answer;
     if (text == "cancel") {
         return answer;
     }
     answer.ok = true;
-    const auto switches = AnswerSwitches();
+    const std::vector<AnswerKey>& keys = AnswerKeys();
     std::istringstream words{std::string(text)};
     std::string word;
-    // One bit per key: each is written once, so a repeated key is a damaged answer.
-    uint32_t seen = 0;
     while (words >> word) {
         const size_t eq = word.find('=');
         if (eq == std::string::npos) {
             return std::nullopt;
         }
-        const std::string_view key = std::string_view(word).substr(0, eq);
-        const std::string_view value = std::string_view(word).substr(eq + 1);
-        if (!plat::ParseInteger(value, INT_MIN, INT_MAX)) {
+        const std::string_view name = std::string_view(word).substr(0, eq);
+        const auto key = std::find_if(keys.begin(), keys.end(),
+                                      [name](const AnswerKey& k) { return name == k.word; });
+        // A key of a later format, or one written twice, is a damaged answer.
+        if (key == keys.end() || key->since > format) {
             return std::nullopt;
         }
-        if (key == IntervalSetting.answerKey) {
-            const auto item = plat::ParseInteger(value, -1, 4);
-            if (!item) {
-                return std::nullopt;
-            }
-            if ((seen & 1u) != 0) {
-                return std::nullopt;
-            }
-            answer.state.waitItem = static_cast<int>(*item);
-            seen |= 1u;
-            continue;
-        }
-        uint32_t bit = 0;
-        for (size_t k = 0; k < switches.size(); ++k) {
-            const auto& [name, control] = switches[k];
-            if (key == name) {
-                if (const std::optional<bool> on = ParseOneZero(value)) {
-                    answer.state.*control = *on;
-                    bit = 2u << k;
-                }
-            }
-        }
-        if (bit == 0 || (seen & bit) != 0) {
+        const uint32_t bit = uint32_t{1} << (key - keys.begin());
+        if ((answer.given & bit) != 0 || !key->read(std::string_view(word).substr(eq + 1),
+                                                   answer.state)) {
             return std::nullopt;
         }
-        seen |= bit;
+        answer.given |= bit;
     }
-    // Every value is written every time: a shorter answer is a damaged one.
-    if (seen != (2u << switches.size()) - 1) {
-        return std::nullopt;
+    // Every key of its format is written every time: a shorter answer is a damaged one.
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].since <= format && (answer.given & (uint32_t{1} << k)) == 0) {
+            return std::nullopt;
+        }
     }
     return answer;
+}
+
+void ApplyOptionsAnswer(const OptionsAnswer& answer, OptionsDialogState& state) {
+    const std::vector<AnswerKey>& keys = AnswerKeys();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if ((answer.given & (uint32_t{1} << k)) != 0) {
+            keys[k].copy(answer.state, state);
+        }
+    }
 }
 
 namespace {

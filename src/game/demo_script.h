@@ -44,16 +44,26 @@ struct TickInput {
     bool operator==(const TickInput&) const = default;
 };
 
-// How a recorded options dialog was closed: with OK and these values, or cancelled.
+// How a recorded options dialog was closed: with OK and these values, or cancelled. given has a
+// bit for each key the answer holds (an answer of an older format holds fewer); the others stay
+// as the dialog was filled.
 struct OptionsAnswer {
     bool ok = false;
     OptionsDialogState state;
+    uint32_t given = 0;
     bool operator==(const OptionsAnswer&) const = default;
 };
 
-// "cancel", or "wait=1 sound=1 meter=0 japanese=0 lite=1 skip=0 reset=0".
+// "cancel", or "wait=1 sound=1 meter=0 japanese=0 lite=1 skip=0 reset=0 rumble=1 volume=100
+// TurnLeft=87,113,DpadLeft ...": one word per key of the settings table a recorded answer holds,
+// those of the oldest format first.
 std::string FormatOptionsAnswer(const OptionsAnswer& answer);
-std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text);
+// An answer in a recording of this format: exactly the keys of that format, each once.
+std::optional<OptionsAnswer> ParseOptionsAnswer(std::string_view text, int format);
+// The answer of a dialog closed with these values (or cancelled), every key given.
+OptionsAnswer AnswerOf(bool ok, const OptionsDialogState& state);
+// What the answer holds put into the dialog's values.
+void ApplyOptionsAnswer(const OptionsAnswer& answer, OptionsDialogState& state);
 
 struct ScriptLine {
     TickInput input;
@@ -74,6 +84,8 @@ class DemoScript {
     const std::vector<ScriptLine>& Lines() const { return lines_; }
     // Comment lines of the form "# key: value" before the first tick, for recorded settings.
     const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
+    // The recording format its header names, the oldest without one.
+    int Format() const;
     // The next recorded pilot name, in script order; nullopt when all are used. during gets
     // the events recorded while its dialog was open.
     std::optional<std::string> NextName(std::vector<Command>* during = nullptr);
@@ -100,13 +112,26 @@ std::string FormatTickInput(const TickInput& input);
 // The events of a "# during:" line, without the newline ("P Minimize").
 std::string FormatDialogEvents(const std::vector<Command>& commands);
 
-// The layout of a recording, written into its header ("# format: 2"). Format 2 added the
+// The layout of a recording, written into its header ("# format: 3"). Format 2 added the
 // "# during:" lines, which a format-1 reader would skip as comments and so replay another game:
 // such a reader refuses format 2 instead. Format 1 is format 2 without them and is read as it
-// is; any other format cannot be read.
-constexpr int RecordingFormatVersion = 2;
+// is. Format 3 added the options answers' keys for the pad's shake, the volume and the bindings
+// (see each key's answerSince in the settings table). A later format cannot be read.
+constexpr int RecordingFormatVersion = 3;
 constexpr int DuringLinesFormatVersion = 2;
 constexpr int OldestReadableFormatVersion = 1;
+// An answer's key is read from the format that introduced it on.
+constexpr bool AnswerKeysKnownToTheFormat() {
+    for (const SwitchSetting& row : SwitchSettings) {
+        if (row.answerKey != nullptr && row.answerSince > RecordingFormatVersion) {
+            return false;
+        }
+    }
+    return IntervalSetting.answerSince <= RecordingFormatVersion &&
+           VolumeSetting.answerSince <= RecordingFormatVersion &&
+           BindingsAnswerSince <= RecordingFormatVersion && ResetAnswerSince <= RecordingFormatVersion;
+}
+static_assert(AnswerKeysKnownToTheFormat(), "an answer key newer than the recording format");
 // What the game makes of a recording's keys, written into its header ("# behaviour: 1"). Raise
 // it by hand, in the change itself, whenever that change makes an existing recording play
 // differently (a rule, a random draw, the order of work in a tick): a recording of another

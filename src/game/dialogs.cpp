@@ -89,10 +89,12 @@ std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& pr
 OptionsForm::OptionsForm(KeyNamer printed) : printed_(std::move(printed)) {}
 
 void OptionsForm::Open(const OptionsDialogState& state) {
-    const int lastWait = values_.waitItem;
     values_ = state;
-    if (state.waitItem < 0 || state.waitItem >= WaitItemCount) {
-        values_.waitItem = lastWait;  // none of the items: the last selection stays
+    if (const int item = WaitItemOf(state.interval); item >= 0) {
+        waitItem_ = item;
+    } else if (waitItem_ >= 0) {
+        // None of the items: the last selection stays, and OK applies it.
+        values_.interval = IntervalOfWaitItem(waitItem_);
     }
     values_.rankResetRequested = false;
     page_ = 0;
@@ -112,16 +114,20 @@ void OptionsForm::Set(int control, int value) {
     }
     const OptionsControl& c = Row(control);
     switch (c.field) {
-        case Field::Flag:
-            values_.*c.flag = value != 0;
+        case Field::Switch:
+            values_.settings.*c.setting = value != 0 ? 1 : 0;
+            break;
+        case Field::RankReset:
+            values_.rankResetRequested = value != 0;
             break;
         case Field::Wait:
             if (value >= 0 && value < WaitItemCount) {
-                values_.waitItem = value;
+                waitItem_ = value;
+                values_.interval = IntervalOfWaitItem(value);
             }
             break;
         case Field::Volume:
-            values_.volume = std::clamp(value, 0, MaxVolume);
+            values_.settings.SoundVolume = static_cast<uint8_t>(std::clamp(value, 0, MaxVolume));
             break;
         default:
             break;
@@ -141,7 +147,7 @@ OptionsForm::Outcome OptionsForm::Press(int control) {
             CancelWait();
             return Outcome::Cancelled;
         case DialogCommand::Toggle:
-            values_.*pressed.flag = !(values_.*pressed.flag);
+            Set(control, Value(control) == 1 ? 0 : 1);
             break;
         case DialogCommand::Presets:
             CancelWait();
@@ -169,19 +175,22 @@ int OptionsForm::Value(int control) const {
     }
     const OptionsControl& c = Row(control);
     switch (c.field) {
-        case Field::Flag:
-            return values_.*c.flag ? 1 : 0;
+        case Field::Switch:
+            return values_.settings.*c.setting == 1 ? 1 : 0;
+        case Field::RankReset:
+            return values_.rankResetRequested ? 1 : 0;
         case Field::Wait:
-            return values_.waitItem;
+            return waitItem_;
         case Field::Volume:
-            return values_.volume;
+            return values_.settings.SoundVolume;
         default:
             return 0;
     }
 }
 
 bool OptionsForm::Enabled(int control) const {
-    return Valid(control) && (Row(control).enabledBy == nullptr || values_.*Row(control).enabledBy);
+    return Valid(control) &&
+           (Row(control).enabledBy == nullptr || values_.settings.*Row(control).enabledBy == 1);
 }
 
 std::string OptionsForm::Text(int control) const {

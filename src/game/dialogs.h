@@ -56,15 +56,17 @@ enum class DialogCommand : uint8_t {
     Toggle,   // flips its flag; its caption tells the state
 };
 
-// What a control shows and edits.
+// What a control shows and edits: a row of the settings table (its copy in the dialog's values),
+// or something of the dialog's own.
 enum class Field : uint8_t {
     None,
-    Flag,      // a flag of the dialog's values (a switch, the armed ranking reset)
-    Wait,      // the game's speed: one of the "Wait" items
-    Volume,    // the sound effects' volume
-    Bindings,  // the actions' keys and pad controls
-    Status,    // the key page's line: what a rebinding waits for or did
-    HowTo,     // the lines on how to play, written from the bindings
+    Switch,     // a switch (SwitchSettings)
+    Wait,       // the interval (IntervalSetting), as one of the "Wait" items
+    Volume,     // the sound effects' volume (VolumeSetting)
+    Bindings,   // the actions' keys and pad controls (the binding rows)
+    RankReset,  // the ranking reset armed for OK
+    Status,     // the key page's line: what a rebinding waits for or did
+    HowTo,      // the lines on how to play, written from the bindings
 };
 
 // ---- The options dialog "Option"
@@ -80,7 +82,7 @@ inline constexpr const char* OptionsPagesName = "PageControl1";
 // The "Wait" items, fastest first: item i runs the game every 20 x i + 1 ms.
 inline constexpr const char* WaitCaptions[] = {"はやい", "ややはやい", "ふつう", "ややおそい",
                                                "おそい"};
-inline constexpr int WaitItemCount = 5;
+static_assert(std::size(WaitCaptions) == WaitItemCount, "a caption for each Wait item");
 // The key table's column heads: the two keys, then the pad.
 inline constexpr const char* KeyColumnCaptions[] = {"キー1", "キー2", "パッド"};
 inline constexpr int PadColumn = 2;
@@ -97,10 +99,10 @@ struct OptionsControl {
     const char* onText = nullptr;             // a toggle's caption while its flag is on
     std::span<const char* const> items = {};  // a radio group's items; a table's column heads
     Field field = Field::None;
-    bool OptionsDialogState::*flag = nullptr;       // Field::Flag
-    bool OptionsDialogState::*enabledBy = nullptr;  // disabled while this is false
+    uint8_t Settings::*setting = nullptr;    // Field::Switch: the switch's row
+    uint8_t Settings::*enabledBy = nullptr;  // disabled while this switch is off
     DialogCommand command = DialogCommand::None;
-    int preset = NoPreset;   // a flag's 0 or 1, the Wait item, 1 for the default bindings
+    int preset = NoPreset;   // a switch's 0 or 1, the Wait item, 1 for the default bindings
     bool isDefault = false;  // the button Enter presses
 };
 
@@ -111,8 +113,8 @@ inline constexpr OptionsControl OptionsControls[] = {
      .page = 0,
      .place = {217, 8, 81, 17},
      .text = "効果音ＯＮ",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::sound,
+     .field = Field::Switch,
+     .setting = &Settings::SoundEnabled,
      .preset = 1},
     // Ours: the sound effects' volume beside their switch.
     {.name = "TrackBar1",
@@ -134,8 +136,8 @@ inline constexpr OptionsControl OptionsControls[] = {
      .page = 0,
      .place = {6, 192, 145, 17},
      .text = "実行速度メーター表示",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::meter,
+     .field = Field::Switch,
+     .setting = &Settings::MeterEnabled,
      .preset = 0},
     // Armed by one click, disarmed by the next; the reset runs only with OK.
     {.name = "Button3",
@@ -144,8 +146,7 @@ inline constexpr OptionsControl OptionsControls[] = {
      .place = {264, 200, 99, 25},
      .text = "ランキング初期化",
      .onText = "初期化します",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::rankResetRequested,
+     .field = Field::RankReset,
      .command = DialogCommand::Toggle},
     {.name = "Button4",
      .kind = ControlKind::Button,
@@ -158,16 +159,16 @@ inline constexpr OptionsControl OptionsControls[] = {
      .page = 0,
      .place = {216, 29, 113, 17},
      .text = "階級日本語表記",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::japaneseRankTitles,
+     .field = Field::Switch,
+     .setting = &Settings::JapaneseRankTitles,
      .preset = 0},
     {.name = "CheckBox4",
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {9, 28, 97, 17},
      .text = "Lite実行モード",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::lite,
+     .field = Field::Switch,
+     .setting = &Settings::LiteMode,
      .preset = 1},
     // Without every story picture the scenes stay skipped: then it shows that and is disabled.
     {.name = "CheckBox5",
@@ -175,9 +176,9 @@ inline constexpr OptionsControl OptionsControls[] = {
      .page = 0,
      .place = {217, 63, 154, 17},
      .text = "ビジュアルシーンスキップ",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::sceneSkip,
-     .enabledBy = &OptionsDialogState::sceneSkipEnabled,
+     .field = Field::Switch,
+     .setting = &Settings::SceneSkip,
+     .enabledBy = &Settings::ScenesPresent,
      .preset = 0},
     {.name = "Memo1",
      .kind = ControlKind::Memo,
@@ -203,8 +204,8 @@ inline constexpr OptionsControl OptionsControls[] = {
      .page = 2,
      .place = {6, 210, 180, 17},
      .text = "パッドを振動させる",
-     .field = Field::Flag,
-     .flag = &OptionsDialogState::padRumble,
+     .field = Field::Switch,
+     .setting = &Settings::PadRumble,
      .preset = 1},
     // The defaults of this page, as "デフォルト設定" gives those of the first one.
     {.name = "KeyDefaults",
@@ -334,15 +335,18 @@ std::string ShownKeyName(const KeyNamer& printed, KeyCode code);
 // The sixteen lines on how to play under these bindings.
 std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& printed);
 
-// The options dialog's rules, whichever front end draws it. Like the dialog's controls it keeps
-// its values between openings: an interval that is none of the Wait items leaves the item chosen
-// at the last closing.
+// The options dialog's rules, whichever front end draws it. It edits a copy of the settings
+// through the table's rows. Like the dialog's controls it keeps the Wait item between openings:
+// an interval that is none of the items leaves the one chosen at the last closing selected, and
+// OK applies it.
 class OptionsForm {
   public:
     explicit OptionsForm(KeyNamer printed = {});
 
     // Filled from the game's values, on the first page, the ranking reset idle, nothing waited for.
     void Open(const OptionsDialogState& state);
+    // The Wait item selected; -1 for none.
+    int WaitItem() const { return waitItem_; }
     // The values, as OK hands them back.
     const OptionsDialogState& Values() const { return values_; }
     int Page() const { return page_; }
@@ -354,8 +358,8 @@ class OptionsForm {
     enum class Outcome : uint8_t { Open, Accepted, Cancelled };
     Outcome Press(int control);
 
-    // What a control shows: its value (a flag 0 or 1, the Wait item or -1, the volume), whether
-    // it takes input, its caption.
+    // What a control shows: its value (a switch or the reset 0 or 1, the Wait item or -1, the
+    // volume), whether it takes input, its caption.
     int Value(int control) const;
     bool Enabled(int control) const;
     std::string Text(int control) const;
@@ -387,6 +391,7 @@ class OptionsForm {
     KeyNamer printed_;
     OptionsDialogState values_;
     int page_ = 0;
+    int waitItem_ = -1;
     int keyRow_ = -1;
     int keyPlace_ = 0;
     int padRow_ = -1;

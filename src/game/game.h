@@ -136,8 +136,6 @@ class Game : public SimState {
     void StartNewGame(uint8_t mission = 1);
 
     // ---- Options dialog (options.cpp)
-    // The "Wait" item 0..4 of a tick interval (20 x item + 1 ms); -1 for any other interval.
-    static int WaitItemOfInterval(int intervalMs);
     void ShowOptions();
 
     // ---- Combat frame (combat_frame.cpp)

@@ -245,22 +245,22 @@ bool GameRun::Answers::ShowOptionsDialog(OptionsDialogState& state) {
         std::vector<Command> during;
         if (const auto scripted = run_.driver_.NextScriptedOptions(&during)) {
             run_.driver_.DeliverDuring(during);
-            answer = *scripted;
-            // What an answer does not hold stays as the dialog was filled.
-            for (const SwitchSetting& row : SwitchSettings) {
-                if (row.dialog != SettingDialog::None && row.answerKey == nullptr) {
-                    answer.state.*row.control = state.*row.control;
-                }
-            }
-            answer.state.volume = state.volume;
-            answer.state.bindings = state.bindings;
+            // What an answer does not hold (one of an older format) stays as the dialog was
+            // filled.
+            OptionsDialogState answered = state;
+            ApplyOptionsAnswer(*scripted, answered);
+            answer = AnswerOf(scripted->ok, answered);
         }
     } else {
-        answer.state = state;
-        LiveInput::ModalScope dialog(run_.input_);
-        run_.driver_.BeginDialog();
-        answer.ok = outer_.ShowOptionsDialog(answer.state);
-        run_.driver_.EndDialog();
+        OptionsDialogState answered = state;
+        bool ok = false;
+        {
+            LiveInput::ModalScope dialog(run_.input_);
+            run_.driver_.BeginDialog();
+            ok = outer_.ShowOptionsDialog(answered);
+            run_.driver_.EndDialog();
+        }
+        answer = AnswerOf(ok, answered);
     }
     if (answer.ok) {
         state = answer.state;

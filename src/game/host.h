@@ -4,28 +4,9 @@
 
 #include <string>
 
-#include "game/controls.h"
+#include "game/settings_table.h"
 
 namespace orv {
-
-// What the options dialog shows and returns.
-struct OptionsDialogState {
-    int waitItem = -1;  // 0..4; -1: leave the dialog's selection as it was
-    bool sound = false;
-    bool meter = false;
-    bool japaneseRankTitles = false;
-    bool lite = false;
-    bool sceneSkip = false;
-    bool sceneSkipEnabled = true;
-    bool rankResetRequested = false;
-    // Ours, beside the original's controls: the pad's shake on a hit, the sound effects' volume
-    // and the controls. A recorded answer leaves them as they were (they never change a game's
-    // path).
-    bool padRumble = true;
-    int volume = 100;
-    Bindings bindings = DefaultBindings();
-    bool operator==(const OptionsDialogState&) const = default;
-};
 
 // The name a ranking entry gets when nobody is there to type one.
 inline constexpr const char* DefaultPilotName = "PILOT";

@@ -1,15 +1,17 @@
 #pragma once
-// Every setting once: where the settings file keeps it, what the state dump, a recording's header
-// and a recorded options answer call it, and which control of the options dialog shows it. The
-// readers and writers of all of these walk the table, so a new switch is one row here, a member
-// of Settings (its default) and its control in the dialog.
+// Every setting once: where the settings file keeps it, and what the state dump, a recording's
+// header and a recorded options answer call it. The readers and writers of all of these walk the
+// table, and the options dialog edits a copy of the settings through it (its controls name the
+// rows they edit: game/dialogs.h), so a new switch is one row here, a member of Settings (its
+// default) and its control in the dialog's description. The rows are the switches, the numbers
+// (the interval, the volume) and the bindings (one per action of the binding table, controls.h).
 
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
-#include "game/host.h"
+#include "game/controls.h"
 
 namespace orv {
 
@@ -47,15 +49,9 @@ enum class SettingWrite : uint8_t {
     WhereSetOrChanged,
 };
 
-// What the options dialog does with it.
-enum class SettingDialog : uint8_t {
-    None,
-    Edits,  // a check box filled from the switch; OK writes it back
-    Shows,  // steers a control (enables it); never written back
-};
-
 // The switches with their built-in values (the defaults a missing settings file leaves).
 struct Settings {
+    bool operator==(const Settings&) const = default;
     uint8_t SoundEnabled = 0;
     uint8_t MeterEnabled = 0;
     uint8_t JapaneseRankTitles = 0;
@@ -81,34 +77,31 @@ struct SwitchSetting {
     SettingWrite write;
     const char* headerKey;  // recording header; nullptr: it does not change a game's path
     const char* answerKey;  // recorded options answer; nullptr: not answered in the dialog
-    bool OptionsDialogState::*control;
-    SettingDialog dialog;
+    int answerSince;        // the recording format whose answers first hold it
 };
 
 // In the order the file, the dump, the header and the answers have always listed them.
 inline constexpr SwitchSetting SwitchSettings[] = {
     {&Settings::SoundEnabled, "SoundEnabled", "Sound", "SoundOn", SettingRead::MissingIsOff,
-     SettingWrite::Always, "sound", "sound", &OptionsDialogState::sound, SettingDialog::Edits},
+     SettingWrite::Always, "sound", "sound", 1},
     {&Settings::MeterEnabled, "MeterEnabled", "Meter", "On", SettingRead::MissingIsOff,
-     SettingWrite::Always, nullptr, "meter", &OptionsDialogState::meter, SettingDialog::Edits},
+     SettingWrite::Always, nullptr, "meter", 1},
     // [English] On=True means Japanese titles; files written by the game depend on this pairing.
     {&Settings::JapaneseRankTitles, "JapaneseRankTitles", "English", "On",
-     SettingRead::MissingIsOff, SettingWrite::Always, nullptr, "japanese",
-     &OptionsDialogState::japaneseRankTitles, SettingDialog::Edits},
+     SettingRead::MissingIsOff, SettingWrite::Always, nullptr, "japanese", 1},
     {&Settings::LiteMode, "LiteMode", "Lite", "On", SettingRead::IfFound, SettingWrite::Always,
-     "lite", "lite", &OptionsDialogState::lite, SettingDialog::Edits},
+     "lite", "lite", 1},
     {&Settings::SceneSkip, "SceneSkip", "Skip", "On", SettingRead::IfFoundAfterScenes,
-     SettingWrite::Always, "skip", "skip", &OptionsDialogState::sceneSkip, SettingDialog::Edits},
+     SettingWrite::Always, "skip", "skip", 1},
+    // Found out at start-up; the dialog's scene skip is enabled only with every picture there.
     {&Settings::ScenesPresent, "ScenesPresent", nullptr, nullptr, SettingRead::None,
-     SettingWrite::None, "scenes", nullptr, &OptionsDialogState::sceneSkipEnabled,
-     SettingDialog::Shows},
+     SettingWrite::None, "scenes", nullptr, 0},
     // Ours: losing the window's focus pauses a battle.
     {&Settings::PauseOnFocusLoss, nullptr, "FocusPause", "On", SettingRead::IfFound,
-     SettingWrite::WhereSetOrChanged, nullptr, nullptr, nullptr, SettingDialog::None},
+     SettingWrite::WhereSetOrChanged, nullptr, nullptr, 0},
     // Ours: a hit on the ship shakes the pad.
     {&Settings::PadRumble, nullptr, "Pad", "Rumble", SettingRead::IfFound,
-     SettingWrite::WhereSetOrChanged, nullptr, nullptr, &OptionsDialogState::padRumble,
-     SettingDialog::Edits},
+     SettingWrite::WhereSetOrChanged, nullptr, "rumble", 3},
 };
 constexpr size_t SwitchCount = std::size(SwitchSettings);
 
@@ -123,24 +116,49 @@ struct NumberSetting {
     int max;
     int defaultValue;
     const char* unit;  // how the report names the range: "1 to 1000 milliseconds"
+    int answerSince;   // the recording format whose options answers hold it
 };
 // The tick interval, kept by Timer1 itself. The dialog shows it as a "Wait" item (20 x item + 1
 // ms), a recorded answer as "wait=item". The file may hold what the dialog offers and what a
 // player would type by hand, up to a tick a second: beyond that the game only looks frozen, and
 // 0 would stop it for good.
-inline constexpr NumberSetting IntervalSetting = {"Interval", "Timer", "Interval", "wait",
-                                                  1,          1000,    20,         "milliseconds"};
+inline constexpr NumberSetting IntervalSetting = {
+    "Interval", "Timer", "Interval", "wait", 1, 1000, 20, "milliseconds", 1};
+constexpr int WaitItemCount = 5;
+constexpr int IntervalOfWaitItem(int item) {
+    return 20 * item + 1;
+}
+// The item of an interval; -1 for one that is none of them.
+constexpr int WaitItemOf(int intervalMs) {
+    for (int item = 0; item < WaitItemCount; ++item) {
+        if (intervalMs == IntervalOfWaitItem(item)) {
+            return item;
+        }
+    }
+    return -1;
+}
 
 // The sound effects' volume, 0..100.
-inline constexpr NumberSetting VolumeSetting = {nullptr, "Volume", "Effects", nullptr,
-                                                0,       100,      100,       "percent"};
+inline constexpr NumberSetting VolumeSetting = {
+    nullptr, "Volume", "Effects", "volume", 0, 100, 100, "percent", 3};
 constexpr int MaxVolume = VolumeSetting.max;
+
+// The bindings: a row for each action of the binding table, [Controls] under the action's name
+// ("87 113 DpadLeft"); a recorded answer holds it under the same name with commas for blanks.
+inline constexpr int BindingsAnswerSince = 3;
 
 // The options answer's word for the ranking reset: an action, not a setting.
 constexpr const char* ResetAnswerKey = "reset";
+constexpr int ResetAnswerSince = 1;
 
-// The dialog filled from the game's settings, and OK applied back to them.
-OptionsDialogState DialogStateOf(const Settings& settings, int intervalMs);
-void ApplyDialogState(const OptionsDialogState& state, Settings& settings);
+// What the options dialog edits: a copy of the settings, the interval and the bindings, and
+// whether OK resets the ranking.
+struct OptionsDialogState {
+    Settings settings;
+    int interval = 20;  // Timer1's, in ms
+    Bindings bindings = DefaultBindings();
+    bool rankResetRequested = false;
+    bool operator==(const OptionsDialogState&) const = default;
+};
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 
 #include "game/client_size.h"
 #include "game/controls.h"
+#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/pad_layout.h"
@@ -133,23 +134,28 @@ std::string TakeString(char* p) {
 // The options dialog's state as one number for the page: bit 0..4 the switches, 5 scene skip
 // enabled, 6 ranking reset armed, 8..15 the Wait item + 1, 16..22 the sound effects' volume.
 int PackOptions(const orv::OptionsDialogState& s) {
-    return (s.sound ? 1 : 0) | (s.meter ? 2 : 0) | (s.japaneseRankTitles ? 4 : 0) |
-           (s.lite ? 8 : 0) | (s.sceneSkip ? 16 : 0) | (s.sceneSkipEnabled ? 32 : 0) |
-           (s.rankResetRequested ? 64 : 0) | ((s.waitItem + 1) << 8) |
-           (std::clamp(s.volume, 0, orv::MaxVolume) << 16);
+    const orv::Settings& t = s.settings;
+    return (t.SoundEnabled == 1 ? 1 : 0) | (t.MeterEnabled == 1 ? 2 : 0) |
+           (t.JapaneseRankTitles == 1 ? 4 : 0) | (t.LiteMode == 1 ? 8 : 0) |
+           (t.SceneSkip == 1 ? 16 : 0) | (t.ScenesPresent == 1 ? 32 : 0) |
+           (s.rankResetRequested ? 64 : 0) | ((orv::WaitItemOf(s.interval) + 1) << 8) |
+           (std::clamp(static_cast<int>(t.SoundVolume), 0, orv::MaxVolume) << 16);
 }
 
 void UnpackOptions(int packed, orv::OptionsDialogState& s) {
-    s.sound = (packed & 1) != 0;
-    s.meter = (packed & 2) != 0;
-    s.japaneseRankTitles = (packed & 4) != 0;
-    s.lite = (packed & 8) != 0;
-    if (s.sceneSkipEnabled) {
-        s.sceneSkip = (packed & 16) != 0;
+    orv::Settings& t = s.settings;
+    t.SoundEnabled = (packed & 1) != 0 ? 1 : 0;
+    t.MeterEnabled = (packed & 2) != 0 ? 1 : 0;
+    t.JapaneseRankTitles = (packed & 4) != 0 ? 1 : 0;
+    t.LiteMode = (packed & 8) != 0 ? 1 : 0;
+    if (t.ScenesPresent == 1) {
+        t.SceneSkip = (packed & 16) != 0 ? 1 : 0;
     }
     s.rankResetRequested = (packed & 64) != 0;
-    s.waitItem = ((packed >> 8) & 0xFF) - 1;
-    s.volume = std::clamp((packed >> 16) & 0x7F, 0, orv::MaxVolume);
+    if (const int item = ((packed >> 8) & 0xFF) - 1; item >= 0) {
+        s.interval = orv::IntervalOfWaitItem(item);
+    }
+    t.SoundVolume = static_cast<uint8_t>(std::clamp((packed >> 16) & 0x7F, 0, orv::MaxVolume));
 }
 
 class Page final : public orv::Host {

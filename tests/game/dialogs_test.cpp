@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "support/fake_host.h"
+
 namespace {
 
 using orv::Action;
@@ -34,7 +36,7 @@ TEST(DialogRows, EveryControlIsWhereItsDialogCanShowIt) {
                        : orv::OptionsPagesPlace;
         EXPECT_LE(c.place.x + c.place.w, area.w) << c.name;
         EXPECT_LE(c.place.y + c.place.h, area.h) << c.name;
-        EXPECT_EQ(c.field == orv::Field::Flag, c.flag != nullptr) << c.name;
+        EXPECT_EQ(c.field == orv::Field::Switch, c.setting != nullptr) << c.name;
         EXPECT_EQ(c.command == orv::DialogCommand::Toggle, c.onText != nullptr) << c.name;
         EXPECT_EQ(c.kind == orv::ControlKind::RadioGroup, c.field == orv::Field::Wait) << c.name;
     }
@@ -59,9 +61,10 @@ TEST(OptionsForm, PresetsFillTheirOwnPageOnly) {
     for (const Case c :
          {Case{"Button4", true}, Case{"Button4", false}, Case{"KeyDefaults", true}}) {
         OptionsForm form;
-        orv::OptionsDialogState state{4, false, true, true, false, true, c.skipEnabled, false};
-        state.padRumble = false;
-        state.volume = 30;
+        orv::OptionsDialogState state =
+            orvtest::DialogState(4, false, true, true, false, true, c.skipEnabled);
+        state.settings.PadRumble = 0;
+        state.settings.SoundVolume = 30;
         orv::BindKey(state.bindings, Action::Lasers, 0, 65);
         form.Open(state);
         form.ChooseCell(0, 0);
@@ -69,16 +72,16 @@ TEST(OptionsForm, PresetsFillTheirOwnPageOnly) {
         const orv::OptionsDialogState& v = form.Values();
         const bool first = std::string(c.button) == "Button4";
         SCOPED_TRACE(c.button + std::string(c.skipEnabled ? " skip enabled" : " skip disabled"));
-        EXPECT_EQ(v.waitItem, first ? 1 : 4);
-        EXPECT_EQ(v.sound, first);
-        EXPECT_EQ(v.meter, !first);
-        EXPECT_EQ(v.japaneseRankTitles, !first);
-        EXPECT_EQ(v.lite, first);
+        EXPECT_EQ(v.interval, first ? 21 : 81);
+        EXPECT_EQ(v.settings.SoundEnabled, first ? 1 : 0);
+        EXPECT_EQ(v.settings.MeterEnabled, first ? 0 : 1);
+        EXPECT_EQ(v.settings.JapaneseRankTitles, first ? 0 : 1);
+        EXPECT_EQ(v.settings.LiteMode, first ? 1 : 0);
         // A disabled scene skip keeps its state.
-        EXPECT_EQ(v.sceneSkip, !(first && c.skipEnabled));
-        EXPECT_EQ(v.padRumble, !first);
+        EXPECT_EQ(v.settings.SceneSkip, first && c.skipEnabled ? 0 : 1);
+        EXPECT_EQ(v.settings.PadRumble, first ? 0 : 1);
         EXPECT_EQ(v.bindings == orv::DefaultBindings(), !first);
-        EXPECT_EQ(v.volume, 30);
+        EXPECT_EQ(v.settings.SoundVolume, 30);
         EXPECT_FALSE(form.WaitsForKey());
         EXPECT_EQ(form.Status(), "");
     }
@@ -106,24 +109,27 @@ TEST(OptionsForm, TheRankingResetTogglesItsCaptionAndEachOpeningStartsIdle) {
 
 TEST(OptionsForm, AnIntervalOfNoItemKeepsTheLastChoiceAndADisabledBoxTakesNothing) {
     OptionsForm form;
-    orv::OptionsDialogState state;  // waitItem -1
+    orv::OptionsDialogState state;  // 20 ms: none of the items
     form.Open(state);
     EXPECT_EQ(form.Value(Control("RadioGroup1")), -1);
+    EXPECT_EQ(form.Values().interval, 20) << "no item chosen: the interval stays";
     form.Set(Control("RadioGroup1"), 3);
+    EXPECT_EQ(form.Values().interval, 61);
     form.Open(state);
-    EXPECT_EQ(form.Values().waitItem, 3);
-    state.waitItem = 0;
+    EXPECT_EQ(form.Value(Control("RadioGroup1")), 3);
+    EXPECT_EQ(form.Values().interval, 61) << "the item kept from the last closing counts";
+    state.interval = 1;
     form.Open(state);
-    EXPECT_EQ(form.Values().waitItem, 0);
+    EXPECT_EQ(form.Value(Control("RadioGroup1")), 0);
 
-    state.sceneSkipEnabled = false;
-    state.sceneSkip = true;
+    state.settings.ScenesPresent = 0;
+    state.settings.SceneSkip = 1;
     form.Open(state);
     EXPECT_FALSE(form.Enabled(Control("CheckBox5")));
     form.Set(Control("CheckBox5"), 0);
-    EXPECT_TRUE(form.Values().sceneSkip);
+    EXPECT_EQ(form.Values().settings.SceneSkip, 1);
     form.Set(Control("TrackBar1"), 250);
-    EXPECT_EQ(form.Values().volume, orv::MaxVolume);
+    EXPECT_EQ(form.Values().settings.SoundVolume, orv::MaxVolume);
 }
 
 TEST(OptionsForm, TheKeyPageWaitsForAKeySwapsAClashAndSaysSo) {

@@ -129,8 +129,8 @@ TEST_F(EnemyFire, AHitTakesTwentyBlinksWarnsAndExplodesAtTheShip) {
     EXPECT_EQ(g.s.Shield, 60);
 
     EXPECT_EQ(host.rumbles, 2);  // each hit shakes the pad, unless the player turned that off
-    orv::OptionsDialogState noRumble = orv::DialogStateOf(g.settings, g.Timer1.Interval);
-    noRumble.padRumble = false;
+    orv::OptionsDialogState noRumble{g.settings, g.Timer1.Interval, g.bindings};
+    noRumble.settings.PadRumble = 0;
     host.optionsAnswer = noRumble;
     g.ShowOptions();
     g.ShipHit();

@@ -33,28 +33,89 @@ orv::RunOptions Options(const std::string& script = "", const std::string& recor
 }
 
 TEST(OptionsAnswer, RoundTripsAndRefusesDamagedAnswers) {
-    OptionsAnswer ok;
-    ok.ok = true;
-    ok.state = {2, true, false, true, true, false, true, true};
-    ok.state.sceneSkipEnabled = true;  // an input of the dialog, not part of the answer
-    for (const OptionsAnswer& a : {OptionsAnswer{}, ok}) {
-        const auto back = orv::ParseOptionsAnswer(orv::FormatOptionsAnswer(a));
-        ASSERT_TRUE(back) << orv::FormatOptionsAnswer(a);
-        EXPECT_EQ(*back, a);
+    orv::OptionsDialogState state = orvtest::DialogState(2, true, false, true, true, false);
+    state.rankResetRequested = true;
+    state.settings.SoundVolume = 40;
+    orv::BindKey(state.bindings, orv::Action::Lasers, 0, 59);
+    for (const OptionsAnswer& a : {orv::AnswerOf(false, state), orv::AnswerOf(true, state)}) {
+        const std::string text = orv::FormatOptionsAnswer(a);
+        const auto back = orv::ParseOptionsAnswer(text, orv::RecordingFormatVersion);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(orv::FormatOptionsAnswer(*back), text);
+        EXPECT_EQ(back->given, a.given);
+        orv::OptionsDialogState applied;
+        applied.settings.ScenesPresent = 1;  // found out at start-up, never answered
+        orv::ApplyOptionsAnswer(*back, applied);
+        EXPECT_EQ(applied == state, a.ok) << text;
     }
-    EXPECT_EQ(orv::FormatOptionsAnswer(ok),
-              "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1");
-    for (const char* bad :
-         {"", "wait=5 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1",
-          "wait=2 sound=2 meter=0 japanese=1 lite=1 skip=0 reset=1",
-          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0",
-          "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1 extra=1", "Cancel",
-          // One key seven times, or one key twice and another missing: as many words, still
-          // no answer.
-          "sound=1 sound=1 sound=1 sound=1 sound=1 sound=1 sound=1",
-          "wait=2 wait=2 meter=0 japanese=1 lite=1 skip=0 reset=1",
-          "wait=2 sound=1 sound=0 japanese=1 lite=1 skip=0 reset=1"}) {
-        EXPECT_FALSE(orv::ParseOptionsAnswer(bad)) << bad;
+    // The keys of the oldest format first, as they have always been written.
+    EXPECT_TRUE(orv::FormatOptionsAnswer(orv::AnswerOf(true, state))
+                    .starts_with("wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1 "
+                                 "rumble=1 volume=40 TurnLeft=87,113,DpadLeft "))
+        << orv::FormatOptionsAnswer(orv::AnswerOf(true, state));
+
+    const std::string older = "wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1";
+    struct Case {
+        std::string text;
+        int format;
+        bool good;
+    };
+    const Case cases[] = {
+        {older, 1, true},
+        {older, 2, true},
+        {older, 3, false},  // the pad's shake, the volume and the keys are missing
+        {orv::FormatOptionsAnswer(orv::AnswerOf(true, state)), 2, false},  // keys of a later format
+        {"cancel", 1, true},
+        {"", 2, false},
+        {"wait=5 sound=1 meter=0 japanese=1 lite=1 skip=0 reset=1", 2, false},
+        {"wait=2 sound=2 meter=0 japanese=1 lite=1 skip=0 reset=1", 2, false},
+        {"wait=2 sound=1 meter=0 japanese=1 lite=1 skip=0", 2, false},
+        {older + " extra=1", 2, false},
+        {"Cancel", 2, false},
+        // One key seven times, or one key twice and another missing: as many words, still no
+        // answer.
+        {"sound=1 sound=1 sound=1 sound=1 sound=1 sound=1 sound=1", 2, false},
+        {"wait=2 wait=2 meter=0 japanese=1 lite=1 skip=0 reset=1", 2, false},
+        {"wait=2 sound=1 sound=0 japanese=1 lite=1 skip=0 reset=1", 2, false},
+        {older + " rumble=1 volume=101", 3, false},
+        {"Lasers=59,53 " + older, 3, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(orv::ParseOptionsAnswer(c.text, c.format).has_value(), c.good)
+            << c.text << " in format " << c.format;
+    }
+}
+
+// One recording of each format with an options answer replays: an answer holds the keys of its
+// format, and what it does not hold stays as the player replaying it has it.
+TEST(OptionsAnswer, ARecordingOfEachFormatReplaysItsAnswer) {
+    for (int format = 1; format <= orv::RecordingFormatVersion; ++format) {
+        SCOPED_TRACE("format " + std::to_string(format));
+        const std::string fixture = std::string(ORVALIS_SOURCE_DIR) +
+                                    "/tests/game/recordings/options_format" +
+                                    std::to_string(format) + ".txt";
+        FakeHost nobody;
+        orv::GameRun replay(nobody, Options(fixture));
+        ASSERT_TRUE(replay.Start()) << (nobody.warnings.empty() ? "" : nobody.warnings[0]);
+        orv::Game& g = replay.game();
+        g.settings.PadRumble = 1;
+        g.settings.SoundVolume = 60;
+        orv::BindKey(g.bindings, orv::Action::Missiles, 0, 65);
+        orv::FixedKeys none;
+        for (uint64_t t = replay.ScriptTicks(); t > 0; --t) {
+            replay.Tick(none);
+        }
+        EXPECT_EQ(nobody.optionsShown, 0);
+        EXPECT_EQ(g.Timer1.Interval, 41);
+        EXPECT_EQ(g.settings.SoundEnabled, 1);
+        EXPECT_EQ(g.settings.MeterEnabled, 0);
+        EXPECT_EQ(g.settings.JapaneseRankTitles, 1);
+        EXPECT_EQ(g.settings.LiteMode, 1);
+        const bool keys = format >= orv::BindingsAnswerSince;
+        EXPECT_EQ(g.settings.PadRumble, keys ? 0 : 1);
+        EXPECT_EQ(g.settings.SoundVolume, keys ? 40 : 60);
+        EXPECT_EQ(g.bindings[orv::Action::Lasers].keys[0], keys ? 59u : 58u);
+        EXPECT_EQ(g.bindings[orv::Action::Missiles].keys[0], keys ? 57u : 65u);
     }
 }
 
@@ -67,7 +128,7 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
         "# lite: true\n",  // exactly True or False, as in the settings file
         "# format: 1\n",   // the versions come together
         "# format: one\n# behaviour: 1\n",
-        "# format: 3\n# behaviour: 1\n",  // a layout this game cannot read
+        "# format: 4\n# behaviour: 1\n",  // a layout this game cannot read
         "# format: 0\n# behaviour: 1\n",
         "# rank0: 50 8 \"AAA\"\n",  // the ranking comes whole
         "# rank0: 50 8 AAA\n# rank1: 1 1 \"B\"\n# rank2: 1 1 \"C\"\n# rank3: 1 1 \"D\"\n"
@@ -91,9 +152,11 @@ TEST(RecordedSettings, DamagedHeadersAreRefusedWithAReason) {
     }
 }
 
-// Format 1 is format 2 without the "# during:" lines: both are read.
-TEST(RecordedSettings, FormatsOneAndTwoAreRead) {
-    for (const char* text : {"# format: 1\n# behaviour: 1\n", "# format: 2\n# behaviour: 1\n"}) {
+// Format 1 is format 2 without the "# during:" lines, and 2 is 3 with fewer keys in the options
+// answers: all three are read.
+TEST(RecordedSettings, EveryFormatUpToTheCurrentOneIsRead) {
+    for (const char* text : {"# format: 1\n# behaviour: 1\n", "# format: 2\n# behaviour: 1\n",
+                             "# format: 3\n# behaviour: 1\n"}) {
         std::string error;
         auto script = orv::DemoScript::Parse(std::string(text) + "M\n", "demo", &error);
         ASSERT_TRUE(script) << error;
@@ -144,8 +207,8 @@ TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
     const std::string current = "# behaviour: " + std::to_string(orv::BehaviourVersion) + "\n";
     const size_t at = recording.find(current);
     ASSERT_NE(at, std::string::npos) << recording;
-    ASSERT_EQ(recording.find("# format: " + std::to_string(orv::RecordingFormatVersion) + "\n"),
-              at - std::string("# format: 2\n").size());
+    const std::string format = "# format: " + std::to_string(orv::RecordingFormatVersion) + "\n";
+    ASSERT_EQ(recording.find(format), at - format.size());
 
     const int other = orv::BehaviourVersion + 1;
     std::ofstream(dir + "other.txt") << recording.substr(0, at) << "# behaviour: " << other << "\n"
@@ -163,7 +226,6 @@ TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
         << line;
 
     // Without versions (an older recording, a hand-written script) it plays as before.
-    const std::string format = "# format: " + std::to_string(orv::RecordingFormatVersion) + "\n";
     std::ofstream(dir + "old.txt")
         << recording.substr(0, at - format.size()) << recording.substr(at + current.size());
     FakeHost again;
@@ -177,9 +239,9 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     std::string recorded;
     {
         FakeHost person;
-        OptionsAnswer answer;
-        answer.state = {2, true, false, true, true, true, true, false};
-        person.optionsAnswer = answer.state;
+        person.optionsAnswer = orvtest::DialogState(2, true, false, true, true, true);
+        person.optionsAnswer->settings.PadRumble = 0;
+        person.optionsAnswer->settings.SoundVolume = 40;
         orv::GameRun run(person, Options("", dir + "r.txt"));
         ASSERT_TRUE(run.Start());
         orv::FixedKeys none;
@@ -207,9 +269,6 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     FakeHost nobody;  // would answer Cancel if it were asked
     orv::GameRun replay(nobody, Options(dir + "r.txt"));
     ASSERT_TRUE(replay.Start());
-    // What a recorded answer does not hold stays as this player has it.
-    replay.game().settings.PadRumble = 0;
-    replay.game().settings.SoundVolume = 40;
     orv::FixedKeys none;
     for (uint64_t t = replay.ScriptTicks(); t > 0; --t) {
         replay.Tick(none);

@@ -10,6 +10,7 @@
 namespace {
 
 using orv::OptionsDialogState;
+using orvtest::DialogState;
 using orvtest::FakeHost;
 
 TEST(WaitItem, OnlyTheFiveDialogIntervalsHaveAnItem) {
@@ -19,7 +20,7 @@ TEST(WaitItem, OnlyTheFiveDialogIntervalsHaveAnItem) {
     const Case cases[] = {{1, 0},   {21, 1}, {41, 2},  {61, 3},   {81, 4},
                           {20, -1}, {0, -1}, {42, -1}, {101, -1}, {-19, -1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(orv::Game::WaitItemOfInterval(c.interval), c.item) << c.interval << " ms";
+        EXPECT_EQ(orv::WaitItemOf(c.interval), c.item) << c.interval << " ms";
     }
 }
 
@@ -34,37 +35,33 @@ class OptionsTest : public ::testing::Test {
     orv::Game g{host, ""};
 };
 
+// The dialog edits a copy of the game's settings, its interval and its keys.
 TEST_F(OptionsTest, DialogOpensWithTheCurrentSettings) {
     struct Case {
         int interval;
         orv::Settings settings;
-        OptionsDialogState expected;
     };
     const Case cases[] = {
-        {41, {1, 0, 0, 0, 1, 1}, {2, true, false, false, false, true, true, false}},
-        {20, {0, 1, 1, 1, 0, 1}, {-1, false, true, true, true, false, true, false}},
-        {81, {1, 1, 0, 1, 1, 0}, {4, true, true, false, true, true, false, false}},
+        {41, {1, 0, 0, 0, 1, 1}},
+        {20, {0, 1, 1, 1, 0, 1}},
+        {81, {1, 1, 0, 1, 1, 0}},
     };
+    orv::BindKey(g.bindings, orv::Action::Lasers, 0, 59);
     for (const Case& c : cases) {
         g.Timer1.Interval = c.interval;
         g.settings = c.settings;
         g.ShowOptions();
         const OptionsDialogState& seen = host.optionsSeen;
-        const OptionsDialogState& want = c.expected;
-        EXPECT_EQ(seen.waitItem, want.waitItem) << c.interval;
-        EXPECT_EQ(seen.sound, want.sound) << c.interval;
-        EXPECT_EQ(seen.meter, want.meter) << c.interval;
-        EXPECT_EQ(seen.japaneseRankTitles, want.japaneseRankTitles) << c.interval;
-        EXPECT_EQ(seen.lite, want.lite) << c.interval;
-        EXPECT_EQ(seen.sceneSkip, want.sceneSkip) << c.interval;
-        EXPECT_EQ(seen.sceneSkipEnabled, want.sceneSkipEnabled) << c.interval;
+        EXPECT_EQ(seen.interval, c.interval);
+        EXPECT_EQ(seen.settings, c.settings) << c.interval;
+        EXPECT_EQ(seen.bindings, g.bindings) << c.interval;
         EXPECT_FALSE(seen.rankResetRequested) << c.interval;
     }
 }
 
 TEST_F(OptionsTest, OkAppliesEverySettingAtOnce) {
     g.Timer1.Interval = 41;
-    host.optionsAnswer = OptionsDialogState{1, true, false, true, true, false, true, false};
+    host.optionsAnswer = DialogState(1, true, false, true, true, false);
     g.ShowOptions();
     EXPECT_EQ(g.Timer1.Interval, 21);
     EXPECT_EQ(g.settings.SoundEnabled, 1);
@@ -82,7 +79,7 @@ TEST_F(OptionsTest, OkAppliesEverySettingAtOnce) {
 
 TEST_F(OptionsTest, AnArmedResetRestoresTheBuiltInRankingOnOk) {
     g.RankNames = {"A", "B", "C", "D", "E"};
-    host.optionsAnswer = OptionsDialogState{1, true, false, false, false, true, true, true};
+    host.optionsAnswer = DialogState(1, true, false, false, false, true, true, true);
     g.ShowOptions();
     EXPECT_EQ(g.RankNames, (std::vector<std::string>{"AAA", "BBB", "CCC", "DDD", "EEE"}));
     EXPECT_EQ(g.RankTable[0].Point, 50);
@@ -91,7 +88,7 @@ TEST_F(OptionsTest, AnArmedResetRestoresTheBuiltInRankingOnOk) {
 
 TEST_F(OptionsTest, OkWithoutASpeedKeepsTheInterval) {
     g.Timer1.Interval = 20;
-    host.optionsAnswer = OptionsDialogState{-1, false, true, false, false, false, true, false};
+    host.optionsAnswer = DialogState(-1, false, true, false, false, false);
     g.ShowOptions();
     EXPECT_EQ(g.Timer1.Interval, 20);
     EXPECT_EQ(g.settings.MeterEnabled, 1);
@@ -124,7 +121,7 @@ TEST_F(OptionsTest, TheGameStandsStillWhileTheDialogIsOpen) {
     } watching;
     orv::Game game(watching, "");
     watching.game = &game;
-    watching.optionsAnswer = OptionsDialogState{4, true, false, false, false, false, true, false};
+    watching.optionsAnswer = DialogState(4, true, false, false, false, false);
     game.GameState = orv::StateBattle;
     game.s.FrameCount = 321;
     game.ShowOptions();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/demo_script.h"
+#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/state_dump.h"
 #include "support/fake_host.h"
@@ -104,24 +105,48 @@ TEST_F(SettingsTableTest, EverySwitchRoundTripsThroughEveryPlaceThatKeepsIt) {
             EXPECT_TRUE(dump[at + field.size() + 1] == ',' || dump[at + field.size() + 1] == '}');
         }
 
-        if (row.dialog != orv::SettingDialog::None) {
-            const orv::OptionsDialogState state = orv::DialogStateOf(set, 20);
-            EXPECT_EQ(state.*row.control, value == 1) << "options dialog";
-            if (row.dialog == orv::SettingDialog::Edits) {
-                orv::Settings applied;
-                applied.*row.member = value == 1 ? 0 : 1;
-                orv::ApplyDialogState(state, applied);
-                EXPECT_EQ(applied.*row.member, value) << "options dialog, OK";
+        // The options dialog edits a copy of the settings: the control that names the row shows
+        // the value, and OK hands back what the control was set to.
+        for (int i = 0; i < orv::OptionsControlCount; ++i) {
+            if (orv::OptionsControls[i].setting != row.member) {
+                continue;
             }
+            orv::OptionsForm form;
+            form.Open({set, 20, orv::DefaultBindings()});
+            EXPECT_EQ(form.Value(i), value) << "options dialog";
+            orv::Settings other = set;
+            other.*row.member = value == 1 ? 0 : 1;
+            form.Open({other, 20, orv::DefaultBindings()});
+            form.Set(i, value);
+            EXPECT_EQ(form.Values().settings.*row.member, value) << "options dialog, OK";
         }
 
         if (row.answerKey != nullptr) {
-            orv::OptionsAnswer answer;
-            answer.ok = true;
-            answer.state = orv::DialogStateOf(set, 21);
-            const auto back = orv::ParseOptionsAnswer(orv::FormatOptionsAnswer(answer));
-            ASSERT_TRUE(back) << orv::FormatOptionsAnswer(answer);
-            EXPECT_EQ((*back).state.*row.control, value == 1) << "recorded options answer";
+            const orv::OptionsAnswer answer = orv::AnswerOf(true, {set, 21, orv::DefaultBindings()});
+            const std::string text = orv::FormatOptionsAnswer(answer);
+            const auto back = orv::ParseOptionsAnswer(text, orv::RecordingFormatVersion);
+            ASSERT_TRUE(back) << text;
+            orv::OptionsDialogState replayed;
+            replayed.settings.*row.member = value == 1 ? 0 : 1;
+            orv::ApplyOptionsAnswer(*back, replayed);
+            EXPECT_EQ(replayed.settings.*row.member, value) << "recorded options answer";
+            // A recording made before the key existed leaves the value as the player has it.
+            if (row.answerSince > orv::OldestReadableFormatVersion) {
+                std::string older;
+                std::istringstream words(text);
+                for (std::string word; words >> word;) {
+                    if (!word.starts_with(std::string(row.answerKey) + "=") &&
+                        word.find(',') == std::string::npos && !word.starts_with("volume=")) {
+                        older += (older.empty() ? "" : " ") + word;
+                    }
+                }
+                const auto old = orv::ParseOptionsAnswer(older, row.answerSince - 1);
+                ASSERT_TRUE(old) << older;
+                orv::OptionsDialogState kept;
+                kept.settings.*row.member = value == 1 ? 0 : 1;
+                orv::ApplyOptionsAnswer(*old, kept);
+                EXPECT_EQ(kept.settings.*row.member, value == 1 ? 0 : 1) << "an older answer";
+            }
         }
     }
 }
@@ -142,9 +167,17 @@ TEST(SettingsTable, NamesAreUnique) {
             }
         }
     }
-    EXPECT_FALSE(names[0].contains(orv::IntervalSetting.name));
-    EXPECT_FALSE(names[2].contains(orv::IntervalSetting.answerKey));
-    EXPECT_FALSE(names[2].contains(orv::ResetAnswerKey));
+    for (const orv::NumberSetting& row : {orv::IntervalSetting, orv::VolumeSetting}) {
+        EXPECT_TRUE(fileKeys.insert(std::string(row.section) + "/" + row.key).second) << row.key;
+        EXPECT_TRUE(row.name == nullptr || names[0].insert(row.name).second) << row.key;
+        EXPECT_TRUE(names[2].insert(row.answerKey).second) << row.key;
+    }
+    for (int a = 0; a < orv::ActionCount; ++a) {
+        const char* name = orv::InfoOf(static_cast<orv::Action>(a)).name;
+        EXPECT_TRUE(fileKeys.insert(std::string(orv::ControlsSection) + "/" + name).second);
+        EXPECT_TRUE(names[2].insert(name).second) << name;
+    }
+    EXPECT_TRUE(names[2].insert(orv::ResetAnswerKey).second);
 }
 
 }  // namespace

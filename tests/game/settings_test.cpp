@@ -245,10 +245,9 @@ TEST_F(SettingsTest, OnlyAReadableRegularScenePictureCountsAsPresent) {
 
 TEST_F(SettingsTest, CloseWritesEverySectionInOrder) {
     ReadAll();
-    host_.optionsAnswer = orv::OptionsDialogState{};
-    host_.optionsAnswer->waitItem = 2;  // "ふつう"
-    host_.optionsAnswer->sound = true;
-    host_.optionsAnswer->japaneseRankTitles = true;
+    host_.optionsAnswer = orv::OptionsDialogState{game_.settings, 41, game_.bindings};  // "ふつう"
+    host_.optionsAnswer->settings.SoundEnabled = 1;
+    host_.optionsAnswer->settings.JapaneseRankTitles = 1;
     game_.ShowOptions();
     game_.WriteSettings();
     EXPECT_EQ(ReadIni(),
@@ -308,9 +307,10 @@ TEST_F(SettingsTest, TheRumbleSwitchReachesTheFileOnlyWhenTurnedOff) {
     WriteIni(kOriginalFile);
     ReadAll();
     for (const bool rumble : {true, false}) {
-        host_.optionsAnswer = orv::DialogStateOf(game_.settings, game_.Timer1.Interval);
-        EXPECT_TRUE(host_.optionsAnswer->padRumble);
-        host_.optionsAnswer->padRumble = rumble;
+        host_.optionsAnswer =
+            orv::OptionsDialogState{game_.settings, game_.Timer1.Interval, game_.bindings};
+        EXPECT_EQ(host_.optionsAnswer->settings.PadRumble, 1);
+        host_.optionsAnswer->settings.PadRumble = rumble ? 1 : 0;
         game_.ShowOptions();
         EXPECT_EQ(ReadIni(), rumble ? kOriginalFile : kOriginalFile + "[Pad]\nRumble=False\n");
     }
@@ -596,8 +596,7 @@ TEST_F(SettingsTest, SavedRightAfterARankingEntryAndAfterOptionsOk) {
 
     game_.ShowOptions();  // cancelled: nothing is written
     EXPECT_EQ(ReadIni().find("Interval=41"), std::string::npos);
-    host_.optionsAnswer = orv::OptionsDialogState{};
-    host_.optionsAnswer->waitItem = 2;
+    host_.optionsAnswer = orv::OptionsDialogState{game_.settings, 41, game_.bindings};
     game_.ShowOptions();
     EXPECT_NE(ReadIni().find("[Timer]\nInterval=41\n"), std::string::npos) << ReadIni();
     EXPECT_TRUE(host_.errors.empty());

@@ -10,6 +10,24 @@
 
 namespace orvtest {
 
+// The options dialog's values as its first page lists them: the Wait item (-1: an interval that
+// is none of them), the five switches, whether every story picture is there (the scene skip is
+// enabled), the ranking reset.
+inline orv::OptionsDialogState DialogState(int waitItem, bool sound, bool meter, bool japanese,
+                                           bool lite, bool skip, bool scenesPresent = true,
+                                           bool reset = false) {
+    orv::OptionsDialogState s;
+    s.interval = waitItem >= 0 ? orv::IntervalOfWaitItem(waitItem) : 20;
+    s.settings.SoundEnabled = sound ? 1 : 0;
+    s.settings.MeterEnabled = meter ? 1 : 0;
+    s.settings.JapaneseRankTitles = japanese ? 1 : 0;
+    s.settings.LiteMode = lite ? 1 : 0;
+    s.settings.SceneSkip = skip ? 1 : 0;
+    s.settings.ScenesPresent = scenesPresent ? 1 : 0;
+    s.rankResetRequested = reset;
+    return s;
+}
+
 class FakeHost : public orv::Host {
   public:
     void Present(bool immediate) override { immediate ? ++immediatePresents : ++presents; }

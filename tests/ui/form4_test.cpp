@@ -119,7 +119,7 @@ TEST(Form4, KeyPageListsTheSixteenLinesOnNavy) {
 TEST(Form4, OpensWithTheStateGivenAndTheFirstPage) {
     TForm4 form;
     form.PageControl1->setCurrentIndex(1);
-    OptionsDialogState state{2, true, false, true, false, true, false, false};
+    OptionsDialogState state = orvtest::DialogState(2, true, false, true, false, true, false);
     bool checked[5] = {};
     bool skipEnabled = true;
     int page = -1;
@@ -150,24 +150,26 @@ TEST(Form4, OpensWithTheStateGivenAndTheFirstPage) {
 
 TEST(Form4, AnUnknownIntervalKeepsTheLastSelection) {
     TForm4 form;
-    OptionsDialogState state;  // waitItem -1
+    OptionsDialogState state;  // 20 ms: none of the items
     ASSERT_TRUE(RunDialog(
         form, state, [] {}, true));
-    EXPECT_EQ(state.waitItem, -1);  // first opening: nothing selected
+    EXPECT_EQ(form.WaitItem(), -1);  // first opening: nothing selected
+    EXPECT_EQ(state.interval, 20);
 
-    state.waitItem = 3;
+    state.interval = 61;
     ASSERT_TRUE(RunDialog(
         form, state, [] {}, true));
-    EXPECT_EQ(state.waitItem, 3);
-    state.waitItem = -1;
+    EXPECT_EQ(state.interval, 61);
+    state.interval = 20;
     ASSERT_TRUE(RunDialog(
         form, state, [] {}, true));
-    EXPECT_EQ(state.waitItem, 3);
+    EXPECT_EQ(form.WaitItem(), 3);
+    EXPECT_EQ(state.interval, 61);  // the selection kept from the last closing counts
 
-    state.waitItem = -1;
+    state.interval = 20;
     ASSERT_TRUE(RunDialog(
         form, state, [&] { Click(form.WaitItems[0]); }, true));
-    EXPECT_EQ(state.waitItem, 0);
+    EXPECT_EQ(state.interval, 1);
 }
 
 TEST(Form4, DefaultsLeaveADisabledSceneSkipAlone) {
@@ -177,15 +179,16 @@ TEST(Form4, DefaultsLeaveADisabledSceneSkipAlone) {
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         TForm4 form;
-        OptionsDialogState state{4, false, true, true, false, true, c.skipEnabled, false};
+        OptionsDialogState state =
+            orvtest::DialogState(4, false, true, true, false, true, c.skipEnabled);
         ASSERT_TRUE(RunDialog(
             form, state, [&] { Click(form.Button4); }, true));
-        EXPECT_EQ(state.waitItem, 1);
-        EXPECT_TRUE(state.sound);
-        EXPECT_FALSE(state.meter);
-        EXPECT_FALSE(state.japaneseRankTitles);
-        EXPECT_TRUE(state.lite);
-        EXPECT_EQ(state.sceneSkip, c.skipAfter) << "enabled " << c.skipEnabled;
+        EXPECT_EQ(state.interval, 21);
+        EXPECT_EQ(state.settings.SoundEnabled, 1);
+        EXPECT_EQ(state.settings.MeterEnabled, 0);
+        EXPECT_EQ(state.settings.JapaneseRankTitles, 0);
+        EXPECT_EQ(state.settings.LiteMode, 1);
+        EXPECT_EQ(state.settings.SceneSkip, c.skipAfter ? 1 : 0) << "enabled " << c.skipEnabled;
     }
 }
 
@@ -223,7 +226,7 @@ TEST(Form4, RankingResetIsArmedByAnOddNumberOfClicksAndOnlyOk) {
 
 TEST(Form4, CancelReturnsNothing) {
     TForm4 form;
-    OptionsDialogState state{2, true, false, false, false, false, true, false};
+    OptionsDialogState state = orvtest::DialogState(2, true, false, false, false, false);
     EXPECT_FALSE(RunDialog(
         form, state,
         [&] {
@@ -231,8 +234,8 @@ TEST(Form4, CancelReturnsNothing) {
             Click(form.WaitItems[4]);
         },
         false));
-    EXPECT_EQ(state.waitItem, 2);
-    EXPECT_FALSE(state.meter);
+    EXPECT_EQ(state.interval, 41);
+    EXPECT_EQ(state.settings.MeterEnabled, 0);
 }
 
 // The game talking to the real dialog.
@@ -377,8 +380,8 @@ TEST(Form4, ADragOfTheVolumeIsHeardWhenLetGo) {
     std::vector<int> heard;
     form.PreviewVolume = [&](int volume) { heard.push_back(volume); };
     OptionsDialogState state;
-    state.sound = true;
-    state.volume = 80;
+    state.settings.SoundEnabled = 1;
+    state.settings.SoundVolume = 80;
     std::vector<int> heardBeforeRelease;
     ASSERT_TRUE(RunDialog(
         form, state,
@@ -397,7 +400,7 @@ TEST(Form4, ADragOfTheVolumeIsHeardWhenLetGo) {
     QTest::qWait(2 * TForm4::PreviewSettleMs);
     EXPECT_TRUE(heardBeforeRelease.empty());
     EXPECT_EQ(heard, std::vector<int>{40});
-    EXPECT_EQ(state.volume, 20);
+    EXPECT_EQ(state.settings.SoundVolume, 20);
 }
 
 }  // namespace
