@@ -8,9 +8,10 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 # Debian packages the build, the tests and the game need. The display tests start their own X
 # servers: Xorg with the dummy video driver (its resolution and keyboard layout can be switched),
-# Xvfb, openbox. The last line: installing and packaging, and the tests that check the installed
-# files and the package (lintian; git dates the package by the last commit).
-DEBS := cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsdl2-dev \
+# Xvfb, openbox. gettext compiles and checks the texts in other languages (po/). The last line:
+# installing and packaging, and the tests that check the installed files and the package
+# (lintian; git dates the package by the last commit).
+DEBS := cmake g++ make pkg-config gettext qt6-base-dev qt6-translations-l10n libsdl2-dev \
         libx11-dev libxrandr-dev libxtst-dev libxkbcommon-dev fonts-ipafont-gothic googletest \
         libgtest-dev libgmock-dev libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy \
         x11-xkb-utils xvfb openbox \
@@ -29,12 +30,15 @@ WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# The suite sees the texts as designed whatever the machine's locale (tests that want English
+# set it themselves).
+HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
 
 ASAN_BUILD ?= build-asan
 # make install: where the game goes (DESTDIR= stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
-INSTALL_TARGETS := orvalis orvalis_data orvalis_icons orvalis_screenshots orvalis_changelog
+INSTALL_TARGETS := orvalis orvalis_data orvalis_catalogues orvalis_icons orvalis_screenshots \
+                   orvalis_changelog
 # make deb: its own build folder, configured without the tests, with Debian's hardening flags and
 # the source and build folders mapped away, dated by the last commit, so two clones anywhere give
 # the same package.

@@ -16,6 +16,7 @@
 #include "game/command.h"
 #include "game/controls.h"
 #include "game/host.h"
+#include "platform/catalogue.h"
 #include "game/settings_table.h"
 
 namespace orv {
@@ -417,7 +418,8 @@ inline constexpr NameEntryControl NameEntryControls[] = {
     {"Button1", ControlKind::Button, {120, 24, 65, 25}, "OK", 16, true},
 };
 inline constexpr int NameMaxLength = 6;  // characters typed
-inline constexpr const char* RankCaptionPrefix = "Rank In ";
+// TRANSLATORS: over the name entry: the place 1..5 the new result takes in the ranking.
+inline constexpr const char* RankCaption = N_("Rank In %d");
 
 // The letter picker below the name, so a name can be entered with a pad alone: plain ASCII
 // only, every cell storable in the settings file's code page and none a character the settings

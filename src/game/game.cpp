@@ -10,6 +10,7 @@ Game::Game(Output& output, Questions& asked, const GamePaths& paths)
       questions(asked),
       DataDir(paths.DataDir),
       UserDir(paths.UserDir) {
+    LocaleDir = paths.LocaleDir;
     view.Panels[0].FontColor = plat::clWhite;  // the message line is designed white
     res.Window.MeterCopiesIn(true);            // the benchmarks count the way to the screen
 }
@@ -26,6 +27,10 @@ Game::Game(Host& host, const std::string& exeDir)
 }
 
 bool Game::FormCreate() {
+    // The settings file first, for the player's language: the splash already speaks it. Its
+    // values are taken at 8-10, as always.
+    LoadSettingsFile();
+    ApplyLanguage();
     // 1-2
     out.ShowSplash();
     FirstTitleFrame = 1;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/host.h"
 #include "game/settings_table.h"
 #include "game/sim_state.h"
+#include "platform/catalogue.h"
 #include "platform/image_list.h"
 #include "platform/ini_profile.h"
 #include "platform/key_latch.h"
@@ -61,6 +63,7 @@ struct Resources {
     std::vector<std::string> RankingNames;
     std::vector<std::string> RankingTitles;
     plat::FontSpec RankingFont;
+    std::string RankingLanguage;  // the headings' language
 
     plat::ImageList ImageList1{16, 16};
     plat::ImageList ImageList2{16, 16};
@@ -134,6 +137,37 @@ class Game : public SimState {
     void MenuCursorStep(bool keysLive);
     // Start on the title menu; mission is 1 there, other values serve practice and tests.
     void StartNewGame(uint8_t mission = 1);
+
+    // ---- The player's texts in their language (texts.cpp)
+    // A text as the player reads it: its translation in the chosen language, else the text as
+    // designed. tools/update_catalogue.sh collects every text given to Tr, TrIn and N_ into
+    // po/orvalis.pot. The view lives until the language changes.
+    std::string_view Tr(std::string_view text) const { return Texts.Find(text); }
+    // The same where one source text has two meanings: context tells them apart.
+    std::string_view TrIn(std::string_view context, std::string_view text) const {
+        return Texts.Find(context, text);
+    }
+    // The player's choice of language from the settings file just read.
+    void ReadLanguage();
+    // Takes the catalogue the choice and the environment call for; the texts on the screen
+    // follow at once.
+    void ApplyLanguage();
+    // The languages a catalogue is present for, by their names in the locale folder.
+    std::vector<std::string> LanguagesPresent() const;
+    // A catalogue's language by its own name ("English"); its folder name when it has none.
+    std::string LanguageName(const std::string& language) const;
+    // What the environment asks for, most wanted first (the locale variables, the browser's
+    // languages); empty for the C locale. Set by the run before start-up.
+    std::vector<std::string> WantedLanguages;
+    // [Language] Texts: "auto", "ja" (the texts as designed) or a catalogue's language; empty
+    // when the file names none. Written back only once the player changed it.
+    std::string LanguageChoice;
+    bool LanguageChoiceChanged = false;
+    std::string LocaleDir;     // the catalogues' folder; empty: none
+    std::string TextLanguage;  // the catalogue in use; empty: the texts as designed
+    plat::Catalogue Texts;
+    // A chosen language whose catalogue is missing or damaged is reported once.
+    std::string LanguageProblemReported;
 
     // ---- Options dialog (options.cpp)
     void ShowOptions();
@@ -235,6 +269,8 @@ class Game : public SimState {
     // ---- Sound cues, message line, intro and zoom (presentation.cpp)
     void PlaySoundCue();
     void ShowMessageLine();
+    // The message line's text and colour for MessageCode (step 2 of ShowMessageLine).
+    void CaptionMessageLine();
     void MissionIntro();
     void ZoomIn();
     static constexpr int ZoomStepMs = 12;  // how long each zoom step stays on the screen
@@ -267,8 +303,9 @@ class Game : public SimState {
     bool BonusCopyFailureReported = false;
 
     // ---- Settings file (settings.cpp)
-    // Start-up reading: ReadSettings reads the file once; CheckSceneFiles and LoadRanking read
-    // that copy.
+    // Start-up reading: LoadSettingsFile reads the file once (and the language, which the
+    // splash already speaks); ReadSettings, CheckSceneFiles and LoadRanking read that copy.
+    void LoadSettingsFile();
     void ReadSettings();
     void ReadVolumeAndControls();  // our own sections, read with the rest
     void CheckSceneFiles();
@@ -290,6 +327,7 @@ class Game : public SimState {
     std::vector<std::string> SettingsProblems;
     plat::IniFile SettingsFile;  // as read at start-up
     bool SettingsFileRead = false;
+    bool SettingsFileLoaded = false;  // by LoadSettingsFile, for the ReadSettings that follows
     bool SettingsWriteFailureShown = false;  // a failed write during play is shown once a run
 
     // ---- Ranking (ranking.cpp)
@@ -327,6 +365,18 @@ class Game : public SimState {
 // Where the panels sit on the window picture: the message line, points, missiles and the frame
 // counter.
 extern const std::array<plat::TRect, 4> PanelPlaces;
+
+// A story caption: drawn in every frame first..last of the scene of missionNo, its text cell's
+// top-left at (x, y) of the scene's picture.
+struct SceneCaption {
+    uint8_t missionNo;
+    int32_t first;
+    int32_t last;
+    int x;
+    int y;
+    const char* text;  // as designed; shown translated
+};
+std::span<const SceneCaption> SceneCaptions();
 
 // Rank insignia per RankIndex: ImageList2 images at three places 10 pixels apart (0 = none).
 extern const std::array<std::array<int, 3>, 6> RankInsignia;

@@ -8,6 +8,9 @@
 #ifndef ORVALIS_DATA_FROM_BIN
 #define ORVALIS_DATA_FROM_BIN "../share/orvalis"
 #endif
+#ifndef ORVALIS_LOCALE_FROM_BIN
+#define ORVALIS_LOCALE_FROM_BIN "../share/locale"
+#endif
 
 namespace orv {
 
@@ -38,6 +41,7 @@ GamePaths PathsBesideExecutable(const std::string& exePath) {
     const std::string folder = Folder(exe.parent_path());
     GamePaths paths;
     paths.DataDir = folder + "Data/";
+    paths.LocaleDir = folder + "locale/";
     paths.IniPath = fs::path(exe).replace_extension(".INI").string();
     paths.UserDir = folder;
     return paths;
@@ -52,6 +56,7 @@ GamePaths ResolvePaths(const std::string& exePath, const std::string& settingsOv
     const bool originalLayout = IsFolder(paths.DataDir) || !IsFolder(installed + "Data");
     if (!originalLayout) {
         paths.DataDir = installed + "Data/";
+        paths.LocaleDir = Folder(fs::path(exeDir) / ORVALIS_LOCALE_FROM_BIN);
     }
     // An installed game never writes beside its executable, even where it could (root, or an
     // installation in the player's own folders): bin/ is no place for settings and pictures.

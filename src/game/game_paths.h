@@ -2,7 +2,9 @@
 // Where the game reads its data and keeps the player's files, decided once before start-up.
 //
 // Data: the "Data" folder beside the executable (the original layout, and the build folder),
-// else the installed data folder (share/orvalis/Data, found from the executable's folder).
+// else the installed data folder (share/orvalis/Data, found from the executable's folder). The
+// catalogues of the texts in other languages lie beside it in "locale", or in the installed
+// locale folder (share/locale).
 // The player's files (the settings file named after the executable, "Omake/", "time.tim"): beside
 // the executable in the original layout when its folder is writable; otherwise in the XDG places,
 // the settings under $XDG_CONFIG_HOME/orvalis/, the rest under $XDG_DATA_HOME/orvalis/.
@@ -15,6 +17,8 @@ namespace orv {
 
 struct GamePaths {
     std::string DataDir;  // sprites, sounds and story pictures; ends with '/'
+    // The catalogues: <LocaleDir><language>/LC_MESSAGES/orvalis.mo; ends with '/'.
+    std::string LocaleDir;
     std::string IniPath;  // the settings file
     std::string
         UserDir;  // the bonus-picture folder "Omake/" and the completion record; ends with '/'

@@ -24,6 +24,7 @@ GameRun::GameRun(Host& host, RunOptions options)
       answers_(host, *this),
       outgoing_(host, *this),
       game_(outgoing_, answers_, paths_) {
+    game_.WantedLanguages = options_.languages;
     if (options_.builtInSettings) {
         game_.IniPath.clear();
         game_.PersistSettings = false;

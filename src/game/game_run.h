@@ -36,6 +36,9 @@ struct RunOptions {
     // The script plays as fast as the machine allows (a timedemo, the browser's replay): one
     // longer than ReplayTickCap is refused.
     bool timedemo = false;
+    // The languages the player's environment asks for (plat::WantedLanguages); none: the texts
+    // as designed, whatever the process's locale.
+    std::vector<std::string> languages;
 };
 
 // The most ticks a replay at full speed plays: an hour of play at the usual pace, about a minute
@@ -128,6 +131,7 @@ class GameRun {
         void ReleaseSplash() override { outer_.ReleaseSplash(); }
         void ShowError(const std::string& message) override;
         void Warn(const std::string& message) override { outer_.Warn(message); }
+        void TextsChanged() override { outer_.TextsChanged(); }
 
       private:
         Output& outer_;

@@ -38,6 +38,8 @@ class Output {
     virtual void ShowError(const std::string& message) = 0;
     // One line for whoever runs the program (stderr): something went wrong that needs no box.
     virtual void Warn(const std::string& message) = 0;
+    // The player's texts changed language: texts the window keeps itself follow.
+    virtual void TextsChanged() {}
 };
 
 // What the game asks the person at the keyboard; a run nobody watches answers these itself.

@@ -37,9 +37,10 @@ void Game::GameOverStep() {
     if (s.OutroCounter > 20) {
         plat::Surface& f = res.FieldSurface;
         OverlayFont(f, 20);
-        f.TextOut(140, 200, "Game Over");
+        f.TextOut(140, 200, Tr("Game Over"));
         OverlayFont(f, 18);
-        f.TextOut(150, 260, "Continue ?");
+        // TRANSLATORS: after the ship is lost: play the mission again? Yes/No follow.
+        f.TextOut(150, 260, Tr("Continue ?"));
         char digit[4];
         std::snprintf(digit, sizeof digit, "%d", CountdownDigit(s.OutroCounter));
         f.TextOut(200, 340, digit);
@@ -49,9 +50,9 @@ void Game::GameOverStep() {
         // The chosen word is large and raised by ten pixels.
         const bool yes = s.MenuChoice == 1;
         OverlayFont(f, yes ? 16 : 8);
-        f.TextOut(170, yes ? 310 : 320, "Yes");
+        f.TextOut(170, yes ? 310 : 320, Tr("Yes"));
         OverlayFont(f, yes ? 8 : 16);
-        f.TextOut(220, yes ? 320 : 310, "No");
+        f.TextOut(220, yes ? 320 : 310, Tr("No"));
 
         if (s.MissileInput == 1) {
             s.OutroCounter += 10;  // at most 230: the counter never gets past 220 below
@@ -98,12 +99,13 @@ void Game::MissionCompleteStep() {
         plat::Surface& f = res.FieldSurface;
         OverlayFont(f, 20);
         if (final) {
-            f.TextOut(60, 270, "Congratulations On Your Job!!");
-            f.TextOut(110, 300, "All Mission Complete !!");
+            // TRANSLATORS: the last mission won, in two lines.
+            f.TextOut(60, 270, Tr("Congratulations On Your Job!!"));
+            f.TextOut(110, 300, Tr("All Mission Complete !!"));
         } else {
-            char banner[32];
-            std::snprintf(banner, sizeof banner, "Mission %d Complete !!", s.MissionNo);
-            f.TextOut(110, 250, banner);
+            f.TextOut(
+                110, 250,
+                plat::FormatText(Tr("Mission %d Complete !!"), {std::to_string(s.MissionNo)}));
         }
     }
     if (s.OutroCounter == 80 && !final) {

@@ -1,6 +1,6 @@
 // Presentation steps of the combat frame and the scenes; they arrive with the side panel,
 // sound cues, mission flow and story scenes.
-#include <cstdio>
+#include <string>
 
 #include "game/game.h"
 
@@ -47,6 +47,10 @@ void Game::ShowMessageLine() {
         s.MessagePending = 0;
         s.MessageCode = 0;
     }
+    CaptionMessageLine();
+}
+
+void Game::CaptionMessageLine() {
     PanelView& line = view.Panels[0];
     switch (s.MessageCode) {
         case 0:
@@ -54,16 +58,20 @@ void Game::ShowMessageLine() {
             break;
         case 1:
             line.FontColor = plat::clRed;
-            line.Caption = "警告：作戦エリアから離脱";
+            // TRANSLATORS: the message line (143 pixels) while the ship is outside the
+            // operation area: the only warning the player gets.
+            line.Caption = Tr("警告：作戦エリアから離脱");
             break;
         case 2:
             // Tested in this order, so below -10 the line ends up empty.
             line.FontColor = plat::clRed;
             if (s.Shield <= 0) {
-                line.Caption = "被弾：シールド消失";
+                // TRANSLATORS: the ship is hit and its shield is gone.
+                line.Caption = Tr("被弾：シールド消失");
             }
             if (s.Shield > 0) {
-                line.Caption = "被弾：シールドパワーダウン";
+                // TRANSLATORS: the ship is hit and its shield weakens.
+                line.Caption = Tr("被弾：シールドパワーダウン");
             }
             if (s.Shield < -10) {
                 line.Caption.clear();
@@ -71,7 +79,7 @@ void Game::ShowMessageLine() {
             break;
         case 3:
             line.FontColor = plat::clRed;
-            line.Caption = "敵：光子魚雷発射";
+            line.Caption = Tr("敵：光子魚雷発射");
             break;
         default:
             break;
@@ -84,14 +92,12 @@ void Game::MissionIntro() {
         f.Font.Set(plat::clRed, 20, true);
         const bool final = s.MissionNo == 12;
         if (final) {
-            f.TextOut(155, 250, "Final Mission");
+            f.TextOut(155, 250, Tr("Final Mission"));
         } else {
-            char title[16];
-            std::snprintf(title, sizeof title, "Mission %d", s.MissionNo);
-            f.TextOut(150, 250, title);
+            f.TextOut(150, 250, plat::FormatText(Tr("Mission %d"), {std::to_string(s.MissionNo)}));
         }
         if (s.IntroCountdown < 40) {
-            f.TextOut(final ? 320 : 290, 250, "Go!");
+            f.TextOut(final ? 320 : 290, 250, Tr("Go!"));
         }
     }
     if (s.IntroCountdown == 48) {

@@ -136,7 +136,8 @@ void Game::EnterRanking() {
     CompleteRankNames();
     // No tick may run inside the dialog's message loop.
     SetTimerEnabled(false);
-    const std::string caption = RankCaptionPrefix + std::to_string(RankSlot + 1);
+    const std::string caption =
+        plat::FormatText(Tr(RankCaption), {std::to_string(RankSlot + 1)});
     std::string name;
     do {
         name = NameAsTyped(questions.AskPilotName(caption));

@@ -94,14 +94,24 @@ std::string BadValueMessage(const std::string& section, const std::string& key,
     return "[" + section + "] " + key + "=\"" + shown + "\" " + why + "; it is ignored.";
 }
 
-void Game::ReadSettings() {
-    SettingsFileRead = true;
+void Game::LoadSettingsFile() {
+    SettingsFileLoaded = true;
     std::string error;
     if (!SettingsFile.Load(IniPath, &error)) {
         SettingsProblems.push_back("It cannot be read (" + error +
                                    "): the built-in settings are used, and this run's options "
                                    "and ranking cannot be saved to it.");
     }
+    ReadLanguage();
+}
+
+void Game::ReadSettings() {
+    SettingsFileRead = true;
+    // The copy start-up read for the language serves once; any later call reads afresh.
+    if (!SettingsFileLoaded) {
+        LoadSettingsFile();
+    }
+    SettingsFileLoaded = false;
     if (const auto ms = ReadNumber(SettingsFile, IntervalSetting, SettingsProblems)) {
         SetTimerInterval(*ms);
     }
@@ -232,6 +242,9 @@ bool Game::WriteSettings(std::string* reason) {
             if (!keep) {
                 file.Set(row.section, row.key, TrueFalse(now), nullptr);
             }
+        }
+        if (LanguageChoiceChanged) {
+            file.Set(LanguageSetting.section, LanguageSetting.key, LanguageChoice, nullptr);
         }
         const bool volumeSet =
             file.Get(VolumeSetting.section, VolumeSetting.key, ValueBuffer).found;

@@ -147,6 +147,15 @@ constexpr int MaxVolume = VolumeSetting.max;
 // ("87 113 DpadLeft"); a recorded answer holds it under the same name with commas for blanks.
 inline constexpr int BindingsAnswerSince = 3;
 
+// The language of the player's texts ([Language] Texts, ours): "auto", "ja" or a catalogue's
+// language; written only once the player chose one in the options dialog. Never part of a
+// recording: no text steers the game.
+struct TextSetting {
+    const char* section;
+    const char* key;
+};
+inline constexpr TextSetting LanguageSetting = {"Language", "Texts"};
+
 // The options answer's word for the ranking reset: an action, not a setting.
 constexpr const char* ResetAnswerKey = "reset";
 constexpr int ResetAnswerSince = 1;

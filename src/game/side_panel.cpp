@@ -1,6 +1,7 @@
 // The side panel next to the play field: shield gauge, rank badge, points and missiles, speed
 // bars, message line, radar of the whole world and the execution-speed meter. Redrawn from
 // scratch every combat frame.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -50,10 +51,15 @@ const std::array<std::array<int, 3>, 6> RankInsignia = {{
 
 namespace {
 
+// The Japanese titles are the player's choice of titles ("階級日本語表記"), kept as they are in
+// every language; the others are the titles in the language of the texts.
 constexpr std::array<const char*, 6> kTitlesJapanese = {"准士官", "少尉", "中尉",
                                                         "大尉",   "少佐", "中佐"};
 constexpr std::array<const char*, 6> kTitlesEnglish = {
-    "CW.OFFICER", "ENSIGN", "LT.JUNIOR GRADE", "LIEUTENANT", "LIEUTENANT COMMANDER", "COMMANDER",
+    // TRANSLATORS: the six rank titles, lowest first, in capitals as on a uniform. The side
+    // panel shows them in 12-pixel type from x 10 (the fifth from x 5) on a 176-pixel panel.
+    N_("CW.OFFICER"),           N_("ENSIGN"),    N_("LT.JUNIOR GRADE"), N_("LIEUTENANT"),
+    N_("LIEUTENANT COMMANDER"), N_("COMMANDER"),
 };
 
 // Rewrites a caption in place: the string keeps its buffer, so steady frames allocate nothing.
@@ -119,8 +125,11 @@ void Game::DrawPanels() {
 }
 
 void Game::FillRankTitles() {
-    const auto& titles = settings.JapaneseRankTitles == 1 ? kTitlesJapanese : kTitlesEnglish;
-    RankTitles.assign(titles.begin(), titles.end());
+    RankTitles.clear();
+    for (size_t i = 0; i < kTitlesEnglish.size(); ++i) {
+        RankTitles.emplace_back(settings.JapaneseRankTitles == 1 ? kTitlesJapanese[i]
+                                                                 : Tr(kTitlesEnglish[i]));
+    }
 }
 
 void Game::DrawRadar() {
@@ -212,13 +221,15 @@ void Game::DrawSidePanel() {
     panel.BrushColor = plat::clBlack;
     panel.Rectangle(35 + 10 * s.SpeedLevel, 191, 176, 211);
 
+    // TRANSLATORS: the side panel's labels, in 13-pixel type from x 15; the points and the
+    // missiles left show from x 82, the speed bars below "Speed" from x 25.
     panel.Font.Set(plat::clLime, 10, false);
-    panel.TextOut(15, 132, "Point  ");
+    panel.TextOut(15, 132, Tr("Point"));
     SetDecimalCaption(view.Panels[1].Caption, s.Score);
-    panel.TextOut(15, 152, "Missile  ");
+    panel.TextOut(15, 152, Tr("Missile"));
     SetDecimalCaption(view.Panels[2].Caption, s.MissileStock);
 
-    panel.TextOut(15, 172, "Speed");
+    panel.TextOut(15, 172, Tr("Speed"));
 
     // Shield gauge: the circle's colour tells the state; an empty shield erases it but
     // keeps the ship outline red until the ship is lost.
@@ -244,8 +255,14 @@ void Game::DrawSidePanel() {
     panel.Polygon(kShipOutline);
 
     panel.Font.Set(text, 9, false);
-    char label[24] = "Shield ";
-    char* end = label + 7;
+    // TRANSLATORS: the shield gauge's label, followed by its strength in percent.
+    std::string_view word = Tr("Shield");
+    if (word.size() > 32) {
+        word = "Shield";
+    }
+    char label[48];
+    char* end = std::copy(word.begin(), word.end(), label);
+    *end++ = ' ';
     if (s.Shield > 0) {
         end = std::to_chars(end, label + sizeof label - 4, s.Shield).ptr;
         *end++ = '%';

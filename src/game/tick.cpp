@@ -78,7 +78,7 @@ void Game::TogglePause() {
 void Game::PauseFrame() {
     plat::Surface& f = res.FieldSurface;
     f.Font.Set(plat::clRed, 20, true);
-    f.TextOut(205, 170, "Pause");
+    f.TextOut(205, 170, Tr("Pause"));
     res.Window.Draw(0, 0, f);
 }
 

@@ -74,7 +74,8 @@ void Game::TitleFrame() {
     field.TextOut(20, 70, "Ｏｒｖａｌｉｓ");
     field.Font.Italic = false;
     SetTitleFont(field, 10);
-    field.TextOut(100, 130, "presented by Tovi.Renkas");
+    // TRANSLATORS: the credit under the title; the name stays as it is.
+    field.TextOut(100, 130, Tr("presented by Tovi.Renkas"));
 
     // 7: the picture waits one frame after start-up, while the splash is still up.
     if (!(FirstTitleFrame == 1 && s.IntroCountdown > 48)) {
@@ -89,11 +90,13 @@ void Game::TitleFrame() {
         DrawRanking(field);
     } else {
         if (res.RankingTable != RankTable || res.RankingNames != RankNames ||
-            res.RankingTitles != RankTitles || res.RankingFont != font) {
+            res.RankingTitles != RankTitles || res.RankingFont != font ||
+            res.RankingLanguage != TextLanguage) {
             res.RankingTable = RankTable;
             res.RankingNames = RankNames;
             res.RankingTitles = RankTitles;
             res.RankingFont = font;
+            res.RankingLanguage = TextLanguage;
             res.Ranking.Reset(field.Width(), field.Height());
             res.Ranking.Font = field.Font;
             DrawRanking(res.Ranking);
@@ -125,15 +128,16 @@ void Game::TitleFrame() {
     // 13: the selected item is large and 10 pixels higher.
     if (s.MenuChoice == 1) {
         SetTitleFont(field, 16);
-        field.TextOut(110, 170, "Start");
+        // TRANSLATORS: the title's two choices: start a game, open the options.
+        field.TextOut(110, 170, Tr("Start"));
         SetTitleFont(field, 8);
-        field.TextOut(180, 180, "Option");
+        field.TextOut(180, 180, Tr("Option"));
     }
     if (s.MenuChoice == 2) {
         SetTitleFont(field, 8);
-        field.TextOut(110, 180, "Start");
+        field.TextOut(110, 180, Tr("Start"));
         SetTitleFont(field, 16);
-        field.TextOut(180, 170, "Option");
+        field.TextOut(180, 170, Tr("Option"));
     }
 
     // 14-15
@@ -154,11 +158,12 @@ void Game::TitleFrame() {
 template <typename Target>
 void Game::DrawRanking(Target& target) {
     SetTitleFont(target, 16);
-    target.TextOut(110, 245, "Ranking");
+    target.TextOut(110, 245, Tr("Ranking"));
     SetTitleFont(target, 10);
-    target.TextOut(45, 270, "Name");
-    target.TextOut(110, 270, "Point");
-    target.TextOut(160, 270, "Mission");
+    // TRANSLATORS: the ranking's column heads, over a pilot's name, points and mission.
+    target.TextOut(45, 270, Tr("Name"));
+    target.TextOut(110, 270, Tr("Point"));
+    target.TextOut(160, 270, Tr("Mission"));
     for (int i = 0; i < 5; ++i) {
         const int y = 290 + 30 * i;
         const RankEntry& entry = RankTable[i];

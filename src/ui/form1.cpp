@@ -355,7 +355,10 @@ void TForm1::StopSound() {
 void TForm1::ShowSplash() {
     // Painted at once, on the screen: start-up runs before the event loop would get to it. Each
     // step of the bar then repaints it there (TForm2::SetProgress).
-    form2_ = std::make_unique<TForm2>();
+    // TRANSLATORS: the splash window's words while the game starts: "please wait a moment".
+    const std::string_view wait = game_.Tr("少々お待ちください");
+    form2_ =
+        std::make_unique<TForm2>(QString::fromUtf8(wait.data(), static_cast<int>(wait.size())));
     form2_->show();
     WaitUntilExposed(*form2_);
     form2_->repaint();

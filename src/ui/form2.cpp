@@ -10,7 +10,7 @@
 
 namespace orvui {
 
-TForm2::TForm2()
+TForm2::TForm2(const QString& wait)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Wait");
     setFixedSize(294, 125);
@@ -24,7 +24,7 @@ TForm2::TForm2()
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel1->setLineWidth(1);
 
-    auto* panel2 = new QLabel("少々お待ちください", panel1);
+    auto* panel2 = new QLabel(wait, panel1);
     panel2->setGeometry(8, 20, 273, 41);
     panel2->setAlignment(Qt::AlignCenter);
     panel2->setFont(UiFont(27, true));

@@ -10,7 +10,8 @@ namespace orvui {
 class TForm2 : public QWidget {
     Q_OBJECT
   public:
-    TForm2();
+    // wait: the splash's words ("少々お待ちください"), in the player's language.
+    explicit TForm2(const QString& wait);
     void SetProgress(int position);  // Bar1, 0..5
     int Progress() const;
 

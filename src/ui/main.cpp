@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display_mode.h"
+#include "platform/language.h"
 #include "platform/termination.h"
 #include "platform/user_files.h"
 #include "platform/warning.h"
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
         plat::PrintWarning(error);
         return 2;
     }
-    const orvui::Options& options = line->options;
+    orvui::Options& options = line->options;
+    // The player's texts follow the locale variables (the options dialog can override them).
+    options.run.languages = plat::WantedLanguages(plat::LocaleEnvironment::FromProcess());
     // The application object sees Qt's own options only, so it never reads ours.
     std::vector<char*> qtArgv;
     for (std::string& a : line->qtArgs) {

@@ -26,6 +26,7 @@
 #include "platform/dom_key_codes.h"
 #include "platform/gamepad.h"
 #include "platform/key_latch.h"
+#include "platform/language.h"
 #include "platform/present.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -123,6 +124,17 @@ EM_JS(void, JsSetSettingsPath, (const char* path), { Module.orvalisSettingsPath 
 
 EM_JS(void, JsEnded, (), { Module.orvalisEnded(); });
 
+// The languages the browser asks for, most wanted first ("en-US,en").
+EM_JS(char*, JsLanguages, (), {
+    const list = (navigator.languages || [navigator.language || ""]).join(",");
+    const size = lengthBytesUTF8(list) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(list, ptr, size);
+    return ptr;
+});
+
+EM_JS(void, JsTexts, (const char* language), { Module.orvalisTexts(UTF8ToString(language)); });
+
 // clang-format on
 
 std::string TakeString(char* p) {
@@ -207,6 +219,11 @@ class Page final : public orv::Host {
         lastWarning_ = message;
     }
     const std::string& LastWarning() const { return lastWarning_; }
+    void TextsChanged() override {
+        if (run != nullptr) {
+            JsTexts(run->game().TextLanguage.c_str());
+        }
+    }
 
     // ---- Questions
     bool AskQuit() override { return JsAskQuit() != 0; }
@@ -300,6 +317,7 @@ int Replay(const std::string& url, const std::string& ticks) {
     options.automated = true;
     options.builtInSettings = true;
     options.timedemo = true;  // as fast as the browser allows: the same cap as a timedemo
+    options.languages = plat::WantedLanguagesOfBrowser(TakeString(JsLanguages()));
     if (!ticks.empty()) {
         const auto n = plat::ParseInteger(ticks, 1, LONG_MAX);
         if (!n) {
@@ -355,6 +373,7 @@ int Play(const std::string& mission) {
     if (const long n = std::strtol(mission.c_str(), nullptr, 10); n >= 1 && n <= 12) {
         options.mission = static_cast<int>(n);
     }
+    options.languages = plat::WantedLanguagesOfBrowser(TakeString(JsLanguages()));
     orv::GameRun run(page, options);
     page.run = &run;
     orv::Game& game = run.game();
@@ -433,6 +452,16 @@ EMSCRIPTEN_KEEPALIVE const char* orvalis_state_dump() {
     }
     dump = orvweb::thePage->run->DumpState();
     return dump.c_str();
+}
+
+// A text of the page in the player's language (see page.js's T).
+EMSCRIPTEN_KEEPALIVE const char* orvalis_text(const char* text) {
+    static std::string translated;
+    if (orvweb::thePage == nullptr || orvweb::thePage->run == nullptr || text == nullptr) {
+        return text != nullptr ? text : "";
+    }
+    translated = orvweb::thePage->run->game().Tr(text);
+    return translated.c_str();
 }
 
 // 0 options, 1 pause, 2 give up, 3 end; heard at the next frame, as keys are.

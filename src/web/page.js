@@ -176,6 +176,31 @@
   };
   Module.orvalisCursor = (hidden) => $("screen").classList.toggle("nocursor", !!hidden);
 
+  // ---- The player's language: the program chooses it (navigator.languages, or the player's
+  // choice in the options) and holds the catalogue; the page's own texts follow it. Texts are
+  // marked for the catalogue: T("...") here, data-tr on the page's elements. The program is
+  // called directly, not through ccall: while it waits for the next frame ccall would take the
+  // call for an asynchronous one and hand back a promise.
+  const T = (text) => {
+    const m = program();
+    if (!m || !m._orvalis_text) return text;
+    const size = lengthBytesUTF8(text) + 1;
+    const source = _malloc(size);
+    stringToUTF8(text, source, size);
+    const translated = UTF8ToString(m._orvalis_text(source));
+    _free(source);
+    return translated;
+  };
+  Module.orvalisText = T;
+  const pageTexts = new Map();  // each marked element's text as designed
+  Module.orvalisTexts = (language) => whenReady(() => {
+    document.documentElement.lang = (language || "ja").replace("_", "-");
+    document.querySelectorAll("[data-tr]").forEach((element) => {
+      if (!pageTexts.has(element)) pageTexts.set(element, element.textContent);
+      element.textContent = T(pageTexts.get(element));
+    });
+  });
+
   // ---- Sound: browsers allow it only after a gesture on the page.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -183,7 +208,10 @@
     if (!Module.orvalisAudio) Module.orvalisAudio = new Context();
     Module.orvalisAudio.resume().then(() => {
       const note = $("sound-note");
-      if (note) note.textContent = "";
+      if (note) {
+        note.textContent = "";
+        note.removeAttribute("data-tr");  // no language change brings it back
+      }
     });
   }
   window.addEventListener("keydown", startAudio, { capture: true });
@@ -428,7 +456,8 @@
   });
 
   Module.orvalisEnded = function () {
-    $("sound-note").textContent = "Orvalis has ended. Reload the page to play again.";
+    $("sound-note").removeAttribute("data-tr");
+    $("sound-note").textContent = T("Orvalis has ended. Reload the page to play again.");
   };
 
   // A message of the page's own, in the error box; the game's keys wait meanwhile.
@@ -451,7 +480,7 @@
     console.warn("orvalis: the browser's storage cannot be used:", why);
     whenReady(() => {
       $("storage-note").textContent =
-        "This browser keeps no storage for this page: settings and ranking will not be kept.";
+        T("This browser keeps no storage for this page: settings and ranking will not be kept.");
     });
   }
   let syncing = false;
@@ -486,7 +515,7 @@
     $("settings-download").addEventListener("click", () => {
       let bytes;
       try { bytes = FS.readFile(Module.orvalisSettingsPath); } catch (e) {
-        pageMessage("There is no settings file yet: it is written when you change an option or enter the ranking.");
+        pageMessage(T("There is no settings file yet: it is written when you change an option or enter the ranking."));
         return;
       }
       const link = document.createElement("a");
@@ -503,11 +532,11 @@
       e.target.value = "";
       if (!file || !Module.orvalisSettingsPath) return;
       if (file.size > 1 << 20) {
-        pageMessage("That file is too big to be a settings file.");
+        pageMessage(T("That file is too big to be a settings file."));
         return;
       }
       if (!storage) {
-        pageMessage("This browser keeps no storage for this page: an uploaded settings file would be lost at once.");
+        pageMessage(T("This browser keeps no storage for this page: an uploaded settings file would be lost at once."));
         return;
       }
       const path = Module.orvalisSettingsPath;
@@ -521,7 +550,7 @@
   Module.orvalisShowDump = (text) => { $("state-dump").textContent = text; };
   // Why it cannot be played, over the picture.
   Module.orvalisPlayError = (text) => whenReady(() => {
-    $("play-error").textContent = "The recording cannot be played: " + text;
+    $("play-error").textContent = T("The recording cannot be played: %s").replace("%s", text);
     $("play-error").hidden = false;
   });
 

@@ -27,7 +27,11 @@ target_include_directories(orvalis_platform PRIVATE ${ORVALIS_WEB_GENERATED})
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(orvalis_game STATIC ${GAME_SOURCES})
 target_link_libraries(orvalis_game PUBLIC orvalis_platform)
-target_compile_definitions(orvalis_game PRIVATE ORVALIS_DATA_FROM_BIN="../share/orvalis")
+target_compile_definitions(orvalis_game PRIVATE ORVALIS_DATA_FROM_BIN="../share/orvalis"
+                                                ORVALIS_LOCALE_FROM_BIN="../share/locale")
+
+# The texts in other languages, compiled as for the desktop and packed beside the data.
+include(po/CMakeLists.txt)
 
 # The font, cut down to the characters a page can show when the subsetter is there (the
 # game's own texts are all in it), else whole.
@@ -38,7 +42,8 @@ find_program(PYTHON3 python3)
 execute_process(COMMAND ${PYTHON3} -c "import fontTools.subset" RESULT_VARIABLE NO_SUBSETTER
                 OUTPUT_QUIET ERROR_QUIET)
 if(PYTHON3 AND NO_SUBSETTER EQUAL 0)
-  file(GLOB_RECURSE TEXT_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/game/*.h src/web/*.html)
+  file(GLOB_RECURSE TEXT_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/game/*.h src/web/*.html
+       po/*.po)
   add_custom_command(
     OUTPUT ${WEB_FONT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
@@ -70,7 +75,7 @@ add_custom_command(
 add_custom_target(orvalis_web_icons ALL DEPENDS ${WEB_ICONS})
 
 add_executable(orvalis src/web/main.cpp)
-add_dependencies(orvalis orvalis_web_font orvalis_web_icons)
+add_dependencies(orvalis orvalis_web_font orvalis_web_icons orvalis_catalogues)
 target_link_libraries(orvalis PRIVATE orvalis_game)
 set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                                          RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
@@ -82,17 +87,18 @@ set(ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/src/web/asyncify_add.txt)
 set(ASYNCIFY_NEVER_WAITS ${CMAKE_SOURCE_DIR}/src/web/asyncify_never_waits.txt)
 set_property(TARGET orvalis APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/src/web/shell.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${WEB_FONT}
-             ${ORVALIS_WEB_DATA}/.generated ${ASYNCIFY_ADD})
+             ${ORVALIS_WEB_DATA}/.generated ${ASYNCIFY_ADD} ${ORVALIS_CATALOGUES})
 target_link_options(orvalis PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT=1
   "-sASYNCIFY_ADD=@${ASYNCIFY_ADD}" --emit-symbol-map
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump,_orvalis_key,_orvalis_focus,_orvalis_modal
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump,_orvalis_key,_orvalis_focus,_orvalis_modal,_orvalis_text
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
   "SHELL:--preload-file ${ORVALIS_WEB_DATA}@/app/share/orvalis/Data"
+  "SHELL:--preload-file ${ORVALIS_LOCALE_DIR}@/app/share/locale"
   "SHELL:--preload-file ${WEB_FONT}@/app/share/orvalis/ipagp.ttf")
 
 set(ASYNCIFY_STAMP ${CMAKE_BINARY_DIR}/asyncify.checked)

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/display_mode.h"
+#include "support/pinned_locale.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         return RunSwitcher(argc, argv);
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    orvtest::PinLocale();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -60,6 +60,7 @@ class GamePathsTest : public ::testing::Test {
 TEST_F(GamePathsTest, OriginalLayoutKeepsEverythingBesideTheExecutable) {
     const orv::GamePaths p = orv::ResolvePaths(OriginalLayout(), "", env_);
     EXPECT_EQ(p.DataDir, root_ + "game/Data/");
+    EXPECT_EQ(p.LocaleDir, root_ + "game/locale/");
     EXPECT_EQ(p.IniPath, root_ + "game/orvalis.INI");
     EXPECT_EQ(p.UserDir, root_ + "game/");
     EXPECT_EQ(p.FirstIniSource, "");
@@ -69,6 +70,7 @@ TEST_F(GamePathsTest, AnInstalledGameKeepsThePlayersFilesInTheXdgPlaces) {
     const std::string exe = Installed("shooter");
     const orv::GamePaths p = orv::ResolvePaths(exe, "", env_);
     EXPECT_EQ(p.DataDir, root_ + "usr/share/orvalis/Data/");
+    EXPECT_EQ(p.LocaleDir, root_ + "usr/share/locale/");
     // Named after the executable, in the folder the issue names.
     EXPECT_EQ(p.IniPath, root_ + "home/.config/orvalis/shooter.INI");
     EXPECT_EQ(p.UserDir, root_ + "home/.local/share/orvalis/");

@@ -32,6 +32,7 @@ expect_file $data/default.INI
 expect_file ./usr/share/applications/org.orvalis.orvalis.desktop
 expect_file ./usr/share/metainfo/org.orvalis.orvalis.metainfo.xml
 expect_file ./usr/share/man/man6/orvalis.6.gz
+expect_file ./usr/share/locale/en/LC_MESSAGES/orvalis.mo
 for f in copyright changelog.gz changelog.Debian.gz screenshots/title.png screenshots/battle.png; do
   expect_file "./usr/share/doc/orvalis/$f"
 done

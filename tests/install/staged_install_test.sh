@@ -2,7 +2,7 @@
 # An installed game run by a player: install into a staging folder (DESTDIR), make the prefix
 # read-only, play a recorded game into the ranking from there with HOME and the XDG folders in a
 # temporary place, and find the player's settings file (the shipped defaults plus the entry) as
-# the only file written.
+# the only file written; and find the texts in English under an English locale.
 #   staged_install_test.sh BUILD_DIR TEST_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -62,3 +62,20 @@ grep -qx 'SoundOn=True' <<<"$ini" || fail "the shipped default (sound on) was no
 grep -qx 'Name[0-4]=INSTALL' <<<"$ini" || fail "no ranking entry for INSTALL: $ini"
 [ "$(stat -c %a "$config/orvalis")" = 700 ] || fail "the new settings folder is not private"
 echo "ok: $(grep -x 'Name[0-4]=INSTALL' <<<"$ini")"
+
+# The installed catalogue: under an English locale the battle's warning is English, under C as
+# designed, so the two pictures differ.
+cp "$here/../e2e/demos/leave_area.txt" "$work/play/"
+chmod a+r "$work/play/leave_area.txt"
+for locale in C en_US.UTF-8; do
+  env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
+    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" LANG=$locale \
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+    "${run_as[@]}" "$prefix/bin/orvalis" --mission 1 --play "$work/play/leave_area.txt" \
+    --ticks 220 --settings "$work/out/$locale.INI" --screenshot "$work/out/$locale.png" \
+    >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; fail "the game under LANG=$locale"; }
+done
+if cmp -s "$work/out/C.png" "$work/out/en_US.UTF-8.png"; then
+  fail "the installed game shows the same texts under LANG=en_US.UTF-8 as under LANG=C"
+fi
+echo "ok: the installed game speaks English under LANG=en_US.UTF-8"

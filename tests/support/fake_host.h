@@ -46,6 +46,7 @@ class FakeHost : public orv::Host {
         }
     }
     void Warn(const std::string& message) override { warnings.push_back(message); }
+    void TextsChanged() override { ++textsChanges; }
     bool AskQuit() override {
         ++quitQuestions;
         return quitAnswer;
@@ -82,6 +83,7 @@ class FakeHost : public orv::Host {
     int rumbles = 0;
     int splashShows = 0;
     int splashReleases = 0;
+    int textsChanges = 0;
     int quitQuestions = 0;
     bool quitAnswer = true;
     std::vector<std::string> sounds;

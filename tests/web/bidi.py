@@ -225,20 +225,23 @@ class Browser:
 class Chromium(Browser):
     name = "chromium"
 
-    def __init__(self, folder, gl=False):
-        """gl: with SwiftShader's GL, where a page gets WebGL (else no GPU at all)."""
+    def __init__(self, folder, gl=False, language="ja"):
+        """gl: with SwiftShader's GL, where a page gets WebGL (else no GPU at all). language:
+        what navigator.languages holds (Japanese: the game's texts as designed)."""
         self.port = free_port()
         self.driver = subprocess.Popen(["/usr/bin/chromedriver", "--port=%d" % self.port],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         gpu = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] if gl else ["--disable-gpu"]
         args = gpu + ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
                 "--window-size=1400,1100", "--user-data-dir=" + os.path.join(folder, "profile"),
+                "--lang=" + language,
                 # A test page is never in the background: timers and frames run at full pace.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows"]
         capabilities = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "webSocketUrl": True,
-            "goog:chromeOptions": {"binary": "/usr/bin/chromium", "args": args}}}}
+            "goog:chromeOptions": {"binary": "/usr/bin/chromium", "args": args,
+                                   "prefs": {"intl.accept_languages": language}}}}}
         base = "http://127.0.0.1:%d" % self.port
         wait_for(lambda: self._status(base), timeout=30)
         request = urllib.request.Request(base + "/session", json.dumps(capabilities).encode(),
@@ -279,12 +282,13 @@ class Firefox(Browser):
         "browser.startup.homepage_override.mstone": "ignore",
     }
 
-    def __init__(self, folder, gl=False):
-        """gl: nothing to ask for; headless Firefox draws WebGL in software where it can."""
+    def __init__(self, folder, gl=False, language="ja"):
+        """gl: nothing to ask for; headless Firefox draws WebGL in software where it can.
+        language: what navigator.languages holds (Japanese: the game's texts as designed)."""
         profile = os.path.join(folder, "profile")
         os.makedirs(profile, exist_ok=True)
         with open(os.path.join(profile, "user.js"), "w") as f:
-            for key, value in self.PREFS.items():
+            for key, value in dict(self.PREFS, **{"intl.accept_languages": language}).items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value)))
         self.port = free_port()
         env = dict(os.environ, MOZ_HEADLESS_WIDTH="1400", MOZ_HEADLESS_HEIGHT="1100")

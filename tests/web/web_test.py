@@ -3,6 +3,9 @@
 player gets it, played with real key presses and clicks (WebDriver BiDi, tests/web/bidi.py). Every
 test runs in both browsers; Firefox replays a few of the regression demos, Chromium all of them.
 
+The browsers are set to Japanese, so the page shows the game's texts as designed, except for the
+English tests.
+
 Usage: web_test.py SITE SOURCE DESKTOP_EXE [BROWSER...]
   SITE         the folder make web writes (index.html, index.js, index.wasm, index.data)
   SOURCE       the source tree (the regression demos and their stored end states)
@@ -91,7 +94,8 @@ def desktop_picture(demo, ticks, folder):
     """The desktop build's window picture after `ticks` ticks of `demo`."""
     out = os.path.join(folder, "desktop-%s-%d.png" % (os.path.basename(demo), ticks))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy",
-               HOME=folder, XDG_CONFIG_HOME=folder, XDG_DATA_HOME=folder)
+               HOME=folder, XDG_CONFIG_HOME=folder, XDG_DATA_HOME=folder,
+               LC_ALL="C.UTF-8", LANG="C.UTF-8", LANGUAGE="")
     subprocess.run([DESKTOP, "--play", demo, "--ticks", str(ticks), "--screenshot", out,
                     "--settings", os.path.join(folder, "none.INI")],
                    env=env, check=True, timeout=120, stdout=subprocess.DEVNULL)
@@ -261,6 +265,10 @@ class PageTests:
         self.assertEqual(self.state()["GameState"], 0)
         self.assertIn("Sound starts", self.js("return document.getElementById('sound-note')"
                                               ".textContent"))
+        # A Japanese browser gets the texts as designed.
+        self.assertEqual(self.js("return document.documentElement.lang"), "ja")
+        self.assertEqual(self.js("return document.querySelector('#splash .wait').textContent"),
+                         "少々お待ちください")
         self.in_battle()
         # Where the browser has a sound device (headless Firefox here has none: its audio stays
         # suspended), the key press started the sound and the note went.
@@ -642,6 +650,48 @@ class WebGLTests:
         self.assertEqual(differing_share(webgl, canvas, 0), 0.0)
 
 
+class EnglishTests:
+    """The page in a browser set to English: the game and the page speak English."""
+
+    browser_name = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve()
+        cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.folder = tempfile.mkdtemp(prefix="orvalis-web-en-%s-" % cls.browser_name)
+        try:
+            cls.browser = bidi.available()[cls.browser_name](os.path.join(cls.folder, "browser"),
+                                                             language="en-US")
+        except BaseException:
+            cls.server.shutdown()
+            shutil.rmtree(cls.folder, ignore_errors=True)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            cls.browser.quit()
+        finally:
+            cls.server.shutdown()
+            shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def text(self, selector):
+        return self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                selector)
+
+    def test_the_page_follows_an_english_browser(self):
+        b = self.browser
+        b.open(self.base + "index.html")
+        self.assertEqual(b.run("return navigator.languages[0]"), "en-US")
+        self.assertTrue(wait_for(lambda: b.run("return document.documentElement.lang") == "en"),
+                        "the page's language")
+        self.assertEqual(self.text("#splash .wait"), "Please wait...")
+        self.assertEqual(self.text("#settings-download"), "Download settings")
+        self.assertEqual(b.run("return Module.orvalisText(arguments[0])", "警告：作戦エリアから離脱"),
+                         "Warning: out of bounds")
+
+
 class Chromium(PageTests, unittest.TestCase):
     browser_name = "chromium"
 
@@ -656,11 +706,19 @@ class ChromiumWebGL(WebGLTests, unittest.TestCase):
     browser_name = "chromium"
 
 
+class ChromiumEnglish(EnglishTests, unittest.TestCase):
+    browser_name = "chromium"
+
+
+class FirefoxEnglish(EnglishTests, unittest.TestCase):
+    browser_name = "firefox"
+
+
 def load_tests(loader, standard_tests, pattern):
     suite = unittest.TestSuite()
     # Headless Firefox ESR gives pages no WebGL (not even with webgl.force-enabled): there the
     # page draws on the 2D canvas, which all of its tests see.
-    for case in (Chromium, Firefox, ChromiumWebGL):
+    for case in (Chromium, Firefox, ChromiumWebGL, ChromiumEnglish, FirefoxEnglish):
         if case.browser_name in BROWSERS:
             suite.addTests(loader.loadTestsFromTestCase(case))
     return suite

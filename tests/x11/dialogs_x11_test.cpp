@@ -361,7 +361,7 @@ TEST(DialogsOnScreen, AReturnHeldAsTheMenuOpensPicksNoItem) {
 TEST(DialogsOnScreen, TheSplashCarriesItsOwnCaption) {
     ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
     orvui::InstallFonts();
-    orvui::TForm2 splash;
+    orvui::TForm2 splash(QString::fromUtf8("少々お待ちください"));
     splash.show();
     ASSERT_TRUE(WaitWithEvents([&] { return splash.windowHandle()->isExposed(); }));
     EXPECT_EQ(

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/pinned_locale.h"
 #include "support/x_server.h"
 #include "x11/screen.h"
 
@@ -43,6 +44,7 @@ QImage GrabScreen(int x, int y, int width, int height) {
 }  // namespace orvtest
 
 int main(int argc, char** argv) {
+    orvtest::PinLocale();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (at build time) needs no server.
     if (::testing::GTEST_FLAG(list_tests)) {
