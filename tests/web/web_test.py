@@ -677,7 +677,7 @@ class EnglishTests:
             shutil.rmtree(cls.folder, ignore_errors=True)
 
     def text(self, selector):
-        return self.browser.run("return document.querySelector(arguments[0]).textContent",
+        return self.browser.run("return document.querySelector(args[0]).textContent",
                                 selector)
 
     def test_the_page_follows_an_english_browser(self):
@@ -688,7 +688,7 @@ class EnglishTests:
                         "the page's language")
         self.assertEqual(self.text("#splash .wait"), "Please wait...")
         self.assertEqual(self.text("#settings-download"), "Download settings")
-        self.assertEqual(b.run("return Module.orvalisText(arguments[0])", "警告：作戦エリアから離脱"),
+        self.assertEqual(b.run("return Module.orvalisText(args[0])", "警告：作戦エリアから離脱"),
                          "Warning: out of bounds")
 
 
