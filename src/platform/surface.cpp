@@ -198,6 +198,43 @@ struct EllipseRows {
     }
 };
 
+}  // namespace
+
+// A surface's pixels other than opaque black, row by row, in column order.
+struct LitPixels {
+    uint64_t changes = 0;            // the surface's change count they were taken at
+    bool sparse = false;             // few enough to draw from
+    std::vector<uint32_t> rowStart;  // per row, the first entry; one more at the end
+    std::vector<int32_t> x;
+    std::vector<uint32_t> pixel;
+};
+
+namespace {
+
+// Lit pixels beyond one in this many make a surface cheaper to copy whole.
+constexpr size_t kSparseShare = 16;
+
+// Copies or ORs the same-size rectangle of a mostly black source from its lit pixels: the
+// destination rows inside the source are made black (copy) and get the lit pixels of their
+// columns [vx0, vx1). ORing opaque black into an opaque pixel changes nothing, so the black
+// pixels cost nothing there.
+void BlitLit(Surface& dst, const LitPixels& lit, int y0, int y1, int vx0, int vx1, int64_t offX,
+             int64_t offY, bool orMode) {
+    for (int y = y0; y < y1; ++y) {
+        const auto sy = static_cast<size_t>(y + offY);
+        uint32_t* out = dst.Scanline(y);
+        if (!orMode) {
+            std::fill(out + vx0, out + vx1, kBlackPixel);
+        }
+        for (uint32_t i = lit.rowStart[sy]; i < lit.rowStart[sy + 1]; ++i) {
+            const int64_t x = lit.x[i] - offX;
+            if (x >= vx0 && x < vx1) {
+                out[x] = orMode ? (out[x] | lit.pixel[i]) : lit.pixel[i];
+            }
+        }
+    }
+}
+
 void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr, bool orMode) {
     const int64_t dw = static_cast<int64_t>(d.Right) - d.Left;
     const int64_t dh = static_cast<int64_t>(d.Bottom) - d.Top;
@@ -222,6 +259,28 @@ void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr,
         const int64_t offY = static_cast<int64_t>(sr.Top) - d.Top;
         const int vx0 = static_cast<int>(std::max<int64_t>(x0, -offX));
         const int vx1 = static_cast<int>(std::min<int64_t>(x1, src.Width() - offX));
+        const LitPixels* lit = &src != &dst ? src.Lit() : nullptr;
+        if (lit != nullptr && vx0 < vx1) {
+            const int sy0 = static_cast<int>(std::clamp<int64_t>(y0 + offY, 0, src.Height()));
+            const int sy1 = static_cast<int>(std::clamp<int64_t>(y1 + offY, 0, src.Height()));
+            const auto rowAbove = static_cast<int>(sy0 - offY);
+            const auto rowBelow = static_cast<int>(sy1 - offY);
+            if (!orMode) {
+                // The rows outside the source, and the columns beside it, are black.
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* out = dst.Scanline(y);
+                    if (y < rowAbove || y >= rowBelow) {
+                        std::fill(out + x0, out + x1, kBlackPixel);
+                    } else {
+                        std::fill(out + x0, out + vx0, kBlackPixel);
+                        std::fill(out + vx1, out + x1, kBlackPixel);
+                    }
+                }
+            }
+            BlitLit(dst, *lit, std::max(y0, rowAbove), std::min(y1, rowBelow), vx0, vx1, offX, offY,
+                    orMode);
+            return;
+        }
         for (int y = y0; y < y1; ++y) {
             uint32_t* out = dst.Scanline(y);
             const int64_t sy = y + offY;
@@ -268,6 +327,7 @@ int FontSpec::PixelHeight() const {
     return static_cast<int>(std::lround(Size * 96.0 / 72.0));
 }
 
+Surface::Surface() = default;
 Surface::Surface(int width, int height) {
     SetSize(width, height);
 }
@@ -281,6 +341,7 @@ void Surface::SetSize(int width, int height) {
     if (width == width_ && height == height_) {
         return;
     }
+    ++changes_;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, kBlackPixel);
     const int keepW = std::min(width, width_);
     const int keepH = std::min(height, height_);
@@ -291,6 +352,41 @@ void Surface::SetSize(int width, int height) {
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
+}
+
+const LitPixels* Surface::Lit() const {
+    if (lit_ && lit_->changes == changes_) {
+        return lit_->sparse ? lit_.get() : nullptr;
+    }
+    // A surface drawn from once may change before the next time (the field, the panel): only
+    // the second time unchanged is it worth a look.
+    if (drawnFromAt_ != changes_) {
+        drawnFromAt_ = changes_;
+        return nullptr;
+    }
+    if (!lit_) {
+        lit_ = std::make_unique<LitPixels>();
+    }
+    LitPixels& lit = *lit_;
+    lit.changes = changes_;
+    lit.rowStart.clear();
+    lit.x.clear();
+    lit.pixel.clear();
+    const size_t most = pixels_.size() / kSparseShare;
+    lit.sparse = true;
+    for (int y = 0; y < height_ && lit.sparse; ++y) {
+        lit.rowStart.push_back(static_cast<uint32_t>(lit.x.size()));
+        const uint32_t* row = Scanline(y);
+        for (int x = 0; x < width_; ++x) {
+            if (row[x] != kBlackPixel) {
+                lit.x.push_back(x);
+                lit.pixel.push_back(row[x]);
+            }
+        }
+        lit.sparse = lit.x.size() <= most;
+    }
+    lit.rowStart.push_back(static_cast<uint32_t>(lit.x.size()));
+    return lit.sparse ? &lit : nullptr;
 }
 
 TColor Surface::Pixel(int x, int y) const {

@@ -5,7 +5,12 @@
 //  - MoveTo/LineTo never set the end point of a line.
 //  - TextOut puts the top-left of the text cell at (x, y); solid brush paints the cell background.
 //  - CopyRect honours Mode: SrcCopy replaces, SrcPaint ORs source pixels onto the destination.
-// Everything clips to the surface; nothing here allocates except SetSize and text rendering.
+// Everything clips to the surface; nothing here allocates except SetSize, text rendering and the
+// first copy from a surface that stays the same (below).
+// Pixels are opaque (alpha 0xFF): every drawing keeps them so, and raw writes must too.
+// A surface drawn from again and again without changing, and mostly black (the star layers),
+// keeps a list of its other pixels: copying it costs black rows and its lit pixels, ORing it only
+// its lit pixels. Any change (a drawing, or a Scanline or Bits taken for writing) drops the list.
 // A surface with drawing turned off keeps its canvas state but changes no pixel, so the game's
 // logic can run (and be measured) without any drawing cost.
 
@@ -36,6 +41,7 @@ struct TPoint {
 };
 
 struct TextMask;  // text_raster.h
+struct LitPixels;  // surface.cpp
 
 enum class BrushStyle : uint8_t { Solid, Clear };
 enum class CopyMode : uint8_t { SrcCopy, SrcPaint };
@@ -63,7 +69,7 @@ struct FontSpec {
 
 class Surface {
   public:
-    Surface() = default;
+    Surface();
     Surface(int width, int height);
     ~Surface();
     Surface(Surface&&) noexcept;
@@ -81,12 +87,21 @@ class Surface {
     void MeterCopiesIn(bool on) { meterCopiesIn_ = on; }
     bool MetersCopiesIn() const { return meterCopiesIn_; }
 
-    uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* Scanline(int y) {
+        ++changes_;
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     const uint32_t* Scanline(int y) const {
         return pixels_.data() + static_cast<size_t>(y) * width_;
     }
-    uint32_t* Bits() { return pixels_.data(); }
+    uint32_t* Bits() {
+        ++changes_;
+        return pixels_.data();
+    }
     const uint32_t* Bits() const { return pixels_.data(); }
+    // The pixels other than opaque black, when this surface is worth drawing from them: drawn
+    // from before and unchanged since, and mostly black. Otherwise nullptr.
+    const LitPixels* Lit() const;
 
     // Canvas.Pixels: outside the surface reads black and writes nothing.
     TColor Pixel(int x, int y) const;
@@ -128,6 +143,9 @@ class Surface {
     TPoint penPos_;
     bool drawing_ = true;
     bool meterCopiesIn_ = false;
+    uint64_t changes_ = 0;  // counts up at every possible change of the pixels
+    mutable uint64_t drawnFromAt_ = ~uint64_t{0};  // changes_ when last drawn from
+    mutable std::unique_ptr<LitPixels> lit_;
 };
 
 // Drawing that stays the same from frame to frame, recorded once and laid over a picture as

@@ -548,6 +548,59 @@ TEST(SurfaceCopy, EmptyOrReversedRectanglesCopyNothing) {
     EXPECT_TRUE(ChangedBounds(s).Empty());
 }
 
+// A mostly black layer is drawn from its lit pixels once it has been drawn from unchanged: every
+// copy, the first ones and the later ones, clipped or not, must give what a plain copy gives, and
+// a change to the layer must show in the next copy.
+TEST(SurfaceCopy, ALayerDrawnFromAgainAndAgainGivesThePlainCopyAndItsChanges) {
+    Surface sparse(30, 30);
+    sparse.SetPixel(0, 0, clWhite);
+    sparse.SetPixel(29, 5, 0x00FFFF);
+    sparse.SetPixel(12, 29, clRed);
+    sparse.SetPixel(7, 7, clLime);
+    Surface dense = Gradient(30, 30);
+    const std::array<TRect, 4> windows = {
+        {{0, 0, 20, 20}, {10, 10, 30, 30}, {-3, 25, 17, 45}, {15, -5, 35, 15}}};
+    const TRect to{-2, 3, 18, 23};  // clipped on the destination's left and bottom
+    auto expectPlainCopies = [&](const Surface& layer, const char* when) {
+        for (const TRect& from : windows) {
+            for (const CopyMode mode : {CopyMode::SrcCopy, CopyMode::SrcPaint}) {
+                for (int round = 0; round < 3; ++round) {
+                    const Surface before = Gradient(20, 20);
+                    Surface field = Gradient(20, 20);
+                    field.Mode = mode;
+                    field.CopyRect(to, layer, from);
+                    for (int y = 0; y < 20; ++y) {
+                        for (int x = 0; x < 20; ++x) {
+                            const int sx = x - to.Left + from.Left;
+                            const int sy = y - to.Top + from.Top;
+                            const bool inside = sx >= 0 && sy >= 0 && sx < 30 && sy < 30;
+                            const uint32_t pixel = inside ? layer.Scanline(sy)[sx] : 0xFF000000u;
+                            uint32_t want = before.Scanline(y)[x];
+                            if (y >= to.Top && y < to.Bottom && x >= to.Left && x < to.Right) {
+                                want = mode == CopyMode::SrcCopy ? pixel : want | pixel;
+                            }
+                            ASSERT_EQ(field.Scanline(y)[x], want)
+                                << when << ": " << x << "," << y << " from " << from.Left << ","
+                                << from.Top << " mode " << static_cast<int>(mode) << " round "
+                                << round;
+                        }
+                    }
+                }
+            }
+        }
+    };
+    for (Surface* layer : {&sparse, &dense}) {
+        expectPlainCopies(*layer, "as made");
+        layer->SetPixel(3, 4, clYellow);
+        expectPlainCopies(*layer, "after SetPixel");
+        layer->Scanline(8)[9] = 0xFF808080u;
+        expectPlainCopies(*layer, "after a write through Scanline");
+        layer->BrushColor = clBlack;
+        layer->FillRect({0, 0, 30, 30});
+        expectPlainCopies(*layer, "darkened");
+    }
+}
+
 // ----- Text -----------------------------------------------------------------------------------
 
 TEST(FontSpecTest, PixelHeightFromPointsAt96DpiOrExplicitHeight) {
