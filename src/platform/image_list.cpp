@@ -1,6 +1,7 @@
 #include "platform/image_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat {
 
@@ -29,11 +30,31 @@ int ImageList::AddMasked(const Surface& bitmap, TColor maskColor) {
             out[x] = rgb == mask ? 0u : (kOpaque | rgb);
         }
     }
+    if (rowRuns_.empty()) {
+        rowRuns_.push_back(0);
+    }
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = pixels_.data() + base + static_cast<size_t>(y) * width_;
+        for (int x = 0; x < width_;) {
+            if (row[x] == 0u) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width_ && row[x] != 0u) {
+                ++x;
+            }
+            runs_.push_back({from, x});
+        }
+        rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    }
     return count_++;
 }
 
 void ImageList::Clear() {
     pixels_.clear();
+    rowRuns_.clear();
+    runs_.clear();
     count_ = 0;
 }
 
@@ -50,13 +71,21 @@ void ImageList::Draw(Surface& target, int x, int y, int index) const {
     for (int iy = fromY; iy < toY; ++iy) {
         const uint32_t* in = image + static_cast<size_t>(iy) * width_;
         uint32_t* out = target.Scanline(y + iy);
-        for (int ix = fromX; ix < toX; ++ix) {
-            const uint32_t p = in[ix];
-            if (p == 0u) {
+        const size_t row = static_cast<size_t>(index) * height_ + iy;
+        for (uint32_t r = rowRuns_[row]; r < rowRuns_[row + 1]; ++r) {
+            const int from = std::max(runs_[r].from, fromX);
+            const int to = std::min(runs_[r].to, toX);
+            if (from >= to) {
                 continue;
             }
-            // Halving every channel at once: the shifted-in bits are masked off per channel.
-            out[x + ix] = dimmed ? (kOpaque | ((p >> 1) & 0x7F7F7Fu)) : p;
+            if (dimmed) {
+                // Halving every channel at once: the shifted-in bits are masked off per channel.
+                for (int ix = from; ix < to; ++ix) {
+                    out[x + ix] = kOpaque | ((in[ix] >> 1) & 0x7F7F7Fu);
+                }
+            } else {
+                std::memcpy(out + (x + from), in + from, static_cast<size_t>(to - from) * 4);
+            }
         }
     }
 }

@@ -45,6 +45,14 @@ class ImageList {
     int count_ = 0;
     // Pixels as 0xAARRGGBB; alpha 0 = transparent, 0xFF = opaque.
     std::vector<uint32_t> pixels_;
+    // The opaque runs [from, to) of every image row, so a draw copies runs instead of testing
+    // each pixel. Row r of the list (index * height + y) has runs rowRuns_[r]..rowRuns_[r + 1].
+    struct Run {
+        int32_t from;
+        int32_t to;
+    };
+    std::vector<uint32_t> rowRuns_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace plat

@@ -15,8 +15,9 @@ namespace {
 
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
-// Ink over a pixel at coverage c (1..254), each channel rounded to nearest.
-uint32_t BlendInk(uint32_t ink, uint32_t c, uint32_t p) {
+// Ink over a pixel at coverage c (1..254), each channel rounded to nearest. Inlined into the
+// text loops: a call per antialiased pixel cost more than the blend.
+[[gnu::always_inline]] inline uint32_t BlendInk(uint32_t ink, uint32_t c, uint32_t p) {
     const uint32_t keep = 255 - c;
     const uint32_t r = (((ink >> 16) & 0xFF) * c + ((p >> 16) & 0xFF) * keep + 127) / 255;
     const uint32_t g = (((ink >> 8) & 0xFF) * c + ((p >> 8) & 0xFF) * keep + 127) / 255;
@@ -111,6 +112,18 @@ TextCache& Texts() {
 // ---------------------------------------------------------------------------------------------
 // Span helpers: every primitive ends in clipped horizontal spans.
 
+// std::fill stays a store per pixel at -O2; eight at a time become vector stores.
+void FillPixels(uint32_t* from, uint32_t* to, uint32_t pixel) {
+    for (; to - from >= 8; from += 8) {
+        for (int i = 0; i < 8; ++i) {
+            from[i] = pixel;
+        }
+    }
+    for (; from < to; ++from) {
+        *from = pixel;
+    }
+}
+
 void FillSpan(Surface& s, int y, int xa, int xb, uint32_t pixel) {  // xa..xb inclusive
     if (y < 0 || y >= s.Height()) {
         return;
@@ -120,7 +133,8 @@ void FillSpan(Surface& s, int y, int xa, int xb, uint32_t pixel) {  // xa..xb in
     if (xa > xb) {
         return;
     }
-    std::fill(s.Scanline(y) + xa, s.Scanline(y) + xb + 1, pixel);
+    uint32_t* row = s.Scanline(y);
+    FillPixels(row + xa, row + xb + 1, pixel);
 }
 
 void PlotPixel(Surface& s, int x, int y, uint32_t pixel) {
@@ -224,7 +238,7 @@ void BlitLit(Surface& dst, const LitPixels& lit, int y0, int y1, int vx0, int vx
         const auto sy = static_cast<size_t>(y + offY);
         uint32_t* out = dst.Scanline(y);
         if (!orMode) {
-            std::fill(out + vx0, out + vx1, kBlackPixel);
+            FillPixels(out + vx0, out + vx1, kBlackPixel);
         }
         for (uint32_t i = lit.rowStart[sy]; i < lit.rowStart[sy + 1]; ++i) {
             const int64_t x = lit.x[i] - offX;
@@ -270,10 +284,10 @@ void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr,
                 for (int y = y0; y < y1; ++y) {
                     uint32_t* out = dst.Scanline(y);
                     if (y < rowAbove || y >= rowBelow) {
-                        std::fill(out + x0, out + x1, kBlackPixel);
+                        FillPixels(out + x0, out + x1, kBlackPixel);
                     } else {
-                        std::fill(out + x0, out + vx0, kBlackPixel);
-                        std::fill(out + vx1, out + x1, kBlackPixel);
+                        FillPixels(out + x0, out + vx0, kBlackPixel);
+                        FillPixels(out + vx1, out + x1, kBlackPixel);
                     }
                 }
             }
@@ -286,7 +300,7 @@ void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr,
             const int64_t sy = y + offY;
             if (sy < 0 || sy >= src.Height() || vx0 >= vx1) {
                 if (!orMode) {
-                    std::fill(out + x0, out + x1, kBlackPixel);
+                    FillPixels(out + x0, out + x1, kBlackPixel);
                 }
                 continue;
             }
@@ -296,9 +310,9 @@ void BlitRect(Surface& dst, const TRect& d, const Surface& src, const TRect& sr,
                     out[x] |= in[x - vx0];
                 }
             } else {
-                std::fill(out + x0, out + vx0, kBlackPixel);
+                FillPixels(out + x0, out + vx0, kBlackPixel);
                 std::memmove(out + vx0, in, static_cast<size_t>(vx1 - vx0) * 4);
-                std::fill(out + vx1, out + x1, kBlackPixel);
+                FillPixels(out + vx1, out + x1, kBlackPixel);
             }
         }
         return;
@@ -646,6 +660,7 @@ void Overlay::Reset(int width, int height) {
     rowFrom_.assign(static_cast<size_t>(height_), width_);
     rowTo_.assign(static_cast<size_t>(height_), 0);
     exact_ = true;
+    spansMade_ = false;
 }
 
 void Overlay::TextOut(int x, int y, std::string_view utf8) {
@@ -653,6 +668,7 @@ void Overlay::TextOut(int x, int y, std::string_view utf8) {
     if (run == nullptr || run->mask.empty()) {
         return;
     }
+    spansMade_ = false;
     const uint32_t ink = ToPixel(Font.Color);
     const int left = x + run->maskX;
     const int top = y + run->maskY;
@@ -682,6 +698,7 @@ void Overlay::Opaque(int x, int y, uint32_t pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    spansMade_ = false;
     const size_t at = static_cast<size_t>(y) * width_ + x;
     cover_[at] = 255;
     ink_[at] = pixel;
@@ -689,19 +706,50 @@ void Overlay::Opaque(int x, int y, uint32_t pixel) {
     rowTo_[y] = std::max(rowTo_[y], x + 1);
 }
 
+void Overlay::MakeSpans() const {
+    rowSpans_.assign(1, 0);
+    spans_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* cover = cover_.data() + static_cast<size_t>(y) * width_;
+        for (int x = rowFrom_[y]; x < rowTo_[y];) {
+            if (cover[x] == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = cover[x] == 255;
+            const int from = x;
+            while (x < rowTo_[y] && cover[x] != 0 && (cover[x] == 255) == opaque) {
+                ++x;
+            }
+            spans_.push_back({from, x, opaque});
+        }
+        rowSpans_.push_back(static_cast<uint32_t>(spans_.size()));
+    }
+    spansMade_ = true;
+}
+
 void Overlay::DrawOn(Surface& target) const {
     if (!target.Drawing()) {
         return;
     }
+    if (!spansMade_) {
+        MakeSpans();
+    }
     for (int y = 0; y < std::min(height_, target.Height()); ++y) {
         uint32_t* out = target.Scanline(y);
         const size_t row = static_cast<size_t>(y) * width_;
-        for (int x = rowFrom_[y]; x < std::min(rowTo_[y], target.Width()); ++x) {
-            const uint32_t c = cover_[row + x];
-            if (c == 255) {
-                out[x] = ink_[row + x];
-            } else if (c != 0) {
-                out[x] = BlendInk(ink_[row + x], c, out[x]);
+        for (uint32_t i = rowSpans_[y]; i < rowSpans_[y + 1]; ++i) {
+            const int from = spans_[i].from;
+            const int to = std::min(spans_[i].to, target.Width());
+            if (spans_[i].opaque) {
+                if (from < to) {
+                    std::memcpy(out + from, ink_.data() + row + from,
+                                static_cast<size_t>(to - from) * sizeof(uint32_t));
+                }
+                continue;
+            }
+            for (int x = from; x < to; ++x) {
+                out[x] = BlendInk(ink_[row + x], cover_[row + x], out[x]);
             }
         }
     }

@@ -175,6 +175,17 @@ class Overlay {
     std::vector<int> rowFrom_;  // per row, the recorded columns [from, to)
     std::vector<int> rowTo_;
     bool exact_ = true;
+    // What DrawOn lays, worked out at its first call after a recording: per row, runs of opaque
+    // pixels (copied whole) and of partly covered ones (blended); nothing for the gaps.
+    struct Span {
+        int32_t from;
+        int32_t to;
+        bool opaque;
+    };
+    void MakeSpans() const;
+    mutable std::vector<uint32_t> rowSpans_;  // row y: spans rowSpans_[y]..rowSpans_[y + 1]
+    mutable std::vector<Span> spans_;
+    mutable bool spansMade_ = false;
 };
 
 }  // namespace plat

@@ -847,6 +847,22 @@ TEST(SurfaceOverlay, LaidOverAPictureItIsTheDrawingItRecorded) {
             ASSERT_EQ(off.Pixel(x, y), stars.Pixel(x, y)) << x << ", " << y;
         }
     }
+    // What is recorded after a draw shows in the next one; a new recording replaces the old.
+    overlay.Opaque(2, 2, 0xFF345678u);
+    overlay.DrawOn(laid);
+    EXPECT_EQ(laid.Scanline(2)[2], 0xFF345678u);
+    overlay.Reset(160, 100);
+    overlay.Opaque(3, 3, 0xFF345678u);
+    Surface again = Stars(160, 100);
+    overlay.DrawOn(again);
+    int changed = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            changed += again.Pixel(x, y) != stars.Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(again.Scanline(3)[3], 0xFF345678u);
 }
 
 TEST(SurfaceOverlay, TextsPartlyOverEachOtherAreNotExact) {
