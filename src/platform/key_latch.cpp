@@ -43,6 +43,11 @@ void KeyLatch::ReleaseAll() {
     down_.fill(false);
 }
 
+void KeyLatch::Forget() {
+    down_.fill(false);
+    pressedSinceQuery_.fill(false);
+}
+
 bool KeyLatch::KeyState(Key k) {
     const auto i = static_cast<size_t>(k);
     if (i >= down_.size()) {

@@ -49,6 +49,9 @@ class KeyLatch final : public KeySource {
     void Press(Key k);
     void Release(Key k);
     void ReleaseAll();  // focus lost: nothing stays stuck down
+    // As ReleaseAll, and a press no query has seen yet is dropped too: it was made for
+    // something else (a dialog or the menu that had the keys).
+    void Forget();
     bool KeyState(Key k) override;
 
   private:

@@ -67,7 +67,7 @@ void PadKeys::LetGoOfAll() {
         stale_[c] = stale_[c] || down_[c];
     }
     down_.fill(false);
-    keys_.ReleaseAll();
+    keys_.Forget();  // a press a dialog or the menu took plays nothing in the game
     released_.clear();
     pressed_.clear();
 }

@@ -20,7 +20,8 @@ class PadKeys {
     void Axis(PadControl negative, PadControl positive, int value);
     // Rebinds the controls; a control held meanwhile holds its new key.
     void SetLayout(const PadLayout& layout);
-    // Every control up and every key let go of, none of them counted as released on purpose. A
+    // Every control up and every key let go of, none of them counted as released on purpose, and
+    // a press no tick has seen yet (one a dialog or the menu took) dropped. A
     // control still held stays up until it is let go and pressed again, whether the back end
     // reports changes (SDL) or the state every time (the browser).
     void LetGoOfAll();

@@ -39,6 +39,19 @@ TEST(PadKeys, AControlHeldOverALetGoActsOnlyAfterItsRelease) {
     }
 }
 
+// The menu picked with A (pressed and let go of while the menu had the pad): the game's next tick
+// sees no A, so the title does not start a battle.
+TEST(PadKeys, APressTakenByADialogPlaysNothingAfterTheLetGo) {
+    PadKeys pad(Layout());
+    pad.Set(PadControl::A, true);
+    pad.LetGoOfAll();
+    pad.Set(PadControl::A, false);
+    EXPECT_FALSE(pad.KeyState(Key::M));
+    pad.Set(PadControl::A, true);
+    pad.Set(PadControl::A, false);
+    EXPECT_TRUE(pad.KeyState(Key::M)) << "a quick press in the game still counts once";
+}
+
 TEST(PadKeys, AStickHeldOverALetGoComesBackOnceCentred) {
     PadKeys pad(Layout());
     pad.Axis(PadControl::StickLeft, PadControl::StickRight, -30000);
