@@ -1,92 +1,21 @@
 #include "game/state_dump.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "game/json_writer.h"
 #include "game/sim_state.h"
 
 namespace orv {
 
 namespace {
 
-class JsonWriter {
-  public:
-    void Key(const char* name) {
-        Separator();
-        out_ += '"';
-        out_ += name;
-        out_ += "\": ";
-        pendingValue_ = true;
-    }
-    void Int(int64_t v) {
-        Separator();
-        out_ += std::to_string(v);
-    }
-    void Float(float v) {
-        Separator();
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-        out_ += std::isfinite(v) ? buf : "null";
-    }
-    void Open(char c) {
-        Separator();
-        out_ += c;
-        first_ = true;
-    }
-    void Close(char c) {
-        out_ += c;
-        first_ = false;
-    }
-    void String(const std::string& v) {
-        Separator();
-        out_ += '"';
-        for (const char c : v) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out_ += escaped;
-            } else {
-                out_ += c;  // UTF-8 passes through
-            }
-        }
-        out_ += '"';
-    }
-    template <typename T>
-    void Field(const char* name, T v) {
-        Key(name);
-        Int(static_cast<int64_t>(v));
-    }
-    void Rect(const char* name, const plat::TRect& r) {
-        Key(name);
-        Open('[');
-        Int(r.Left);
-        Int(r.Top);
-        Int(r.Right);
-        Int(r.Bottom);
-        Close(']');
-    }
-    std::string Take() { return std::move(out_); }
-
-  private:
-    void Separator() {
-        if (pendingValue_) {
-            pendingValue_ = false;
-            first_ = false;
-            return;
-        }
-        if (!first_) {
-            out_ += ", ";
-        }
-        first_ = false;
-    }
-    std::string out_;
-    bool first_ = true;
-    bool pendingValue_ = false;
-};
+void Rect(JsonWriter& w, const char* name, const plat::TRect& r) {
+    w.Key(name);
+    w.Open('[');
+    w.Int(r.Left);
+    w.Int(r.Top);
+    w.Int(r.Right);
+    w.Int(r.Bottom);
+    w.Close(']');
+}
 
 template <typename Table, typename Fn>
 void Records(JsonWriter& w, const char* name, const Table& table, Fn fields) {
@@ -165,9 +94,9 @@ std::string DumpStateJson(const SimState& g) {
     w.Field("DenseStarY", s.DenseStarY);
     w.Field("SparseStarX", s.SparseStarX);
     w.Field("SparseStarY", s.SparseStarY);
-    w.Rect("DenseStarRect", s.DenseStarRect);
-    w.Rect("SparseStarRect", s.SparseStarRect);
-    w.Rect("FieldRect", s.FieldRect);
+    Rect(w, "DenseStarRect", s.DenseStarRect);
+    Rect(w, "SparseStarRect", s.SparseStarRect);
+    Rect(w, "FieldRect", s.FieldRect);
     Records(w, "EnemyTable", s.EnemyTable, [&](const EnemyRecord& e) {
         w.Field("Active", e.Active);
         w.Field("X", e.X);

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "platform/text.h"
 #include "platform/warning.h"
 #include "platform/web/web_paths.h"
+#include "web/dialogs_web.h"
 
 namespace orvweb {
 
@@ -76,19 +76,6 @@ EM_JS(void, JsCursorHidden, (int hidden), { Module.orvalisCursor(hidden); });
 EM_ASYNC_JS(void, JsErrorBox, (const char* message), {
     await Module.orvalisErrorBox(UTF8ToString(message));
 });
-
-EM_ASYNC_JS(int, JsAskQuit, (), { return await Module.orvalisAskQuit(); });
-
-EM_ASYNC_JS(char*, JsAskName, (const char* caption), {
-    const name = await Module.orvalisAskName(UTF8ToString(caption));
-    const size = lengthBytesUTF8(name) + 1;
-    const ptr = _malloc(size);
-    stringToUTF8(name, ptr, size);
-    return ptr;
-});
-
-// The dialog's state as bits (see PackOptions); -1 for Cancel.
-EM_ASYNC_JS(int, JsOptions, (int packed), { return await Module.orvalisOptions(packed); });
 
 EM_JS(char*, JsParam, (const char* name), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
@@ -141,33 +128,6 @@ std::string TakeString(char* p) {
     std::string s = p != nullptr ? p : "";
     std::free(p);
     return s;
-}
-
-// The options dialog's state as one number for the page: bit 0..4 the switches, 5 scene skip
-// enabled, 6 ranking reset armed, 8..15 the Wait item + 1, 16..22 the sound effects' volume.
-int PackOptions(const orv::OptionsDialogState& s) {
-    const orv::Settings& t = s.settings;
-    return (t.SoundEnabled == 1 ? 1 : 0) | (t.MeterEnabled == 1 ? 2 : 0) |
-           (t.JapaneseRankTitles == 1 ? 4 : 0) | (t.LiteMode == 1 ? 8 : 0) |
-           (t.SceneSkip == 1 ? 16 : 0) | (t.ScenesPresent == 1 ? 32 : 0) |
-           (s.rankResetRequested ? 64 : 0) | ((orv::WaitItemOf(s.interval) + 1) << 8) |
-           (std::clamp(static_cast<int>(t.SoundVolume), 0, orv::MaxVolume) << 16);
-}
-
-void UnpackOptions(int packed, orv::OptionsDialogState& s) {
-    orv::Settings& t = s.settings;
-    t.SoundEnabled = (packed & 1) != 0 ? 1 : 0;
-    t.MeterEnabled = (packed & 2) != 0 ? 1 : 0;
-    t.JapaneseRankTitles = (packed & 4) != 0 ? 1 : 0;
-    t.LiteMode = (packed & 8) != 0 ? 1 : 0;
-    if (t.ScenesPresent == 1) {
-        t.SceneSkip = (packed & 16) != 0 ? 1 : 0;
-    }
-    s.rankResetRequested = (packed & 64) != 0;
-    if (const int item = ((packed >> 8) & 0xFF) - 1; item >= 0) {
-        s.interval = orv::IntervalOfWaitItem(item);
-    }
-    t.SoundVolume = static_cast<uint8_t>(std::clamp((packed >> 16) & 0x7F, 0, orv::MaxVolume));
 }
 
 class Page final : public orv::Host {
@@ -225,19 +185,15 @@ class Page final : public orv::Host {
         }
     }
 
-    // ---- Questions
-    bool AskQuit() override { return JsAskQuit() != 0; }
+    // ---- Questions: the page's dialogs, built from the one description of them.
+    bool AskQuit() override { return dialogs.AskQuit(); }
     std::string AskPilotName(const std::string& caption) override {
-        return TakeString(JsAskName(caption.c_str()));
+        return dialogs.AskName(caption);
     }
     bool ShowOptionsDialog(orv::OptionsDialogState& state) override {
-        const int answer = JsOptions(PackOptions(state));
-        if (answer < 0) {
-            return false;
-        }
-        UnpackOptions(answer, state);
-        return true;
+        return dialogs.Options(state);
     }
+    WebDialogs dialogs;
 
     // The game's picture, panels included, as the desktop window shows it.
     void Blit() {
@@ -385,6 +341,7 @@ int Play(const std::string& mission) {
     orv::LiveInput& input = run.Input();
     plat::Gamepad pad(orv::PadLayoutOf(game.bindings));
     input.UsePad(&pad, [] { JsOpenMenu(); });
+    page.dialogs.UsePad(&pad);
 
     std::string savedStamp = StorageStamp(game);
     bool problemsShown = false;
@@ -464,25 +421,23 @@ EMSCRIPTEN_KEEPALIVE const char* orvalis_text(const char* text) {
     return translated.c_str();
 }
 
-// 0 options, 1 pause, 2 give up, 3 end; heard at the next frame, as keys are.
+// A menu item (orv::MenuItem) picked; heard at the next frame, as keys are.
 EMSCRIPTEN_KEEPALIVE void orvalis_menu(int item) {
     orvweb::Page* page = orvweb::thePage;
     if (page == nullptr || page->run == nullptr) {
         return;
     }
-    constexpr orv::Command commands[] = {orv::Command::Options, orv::Command::Pause,
-                                         orv::Command::GiveUp};
-    if (item >= 0 && item < static_cast<int>(std::size(commands))) {
-        page->run->Input().Give(commands[item]);
+    if (const auto command = orv::MenuCommand(static_cast<orv::MenuItem>(item))) {
+        page->run->Input().Give(*command);
     } else {
-        page->quitAsked = true;
+        page->quitAsked = true;  // End: the window's close, through the quit question
     }
 }
 
 // A key went down (down 1) or came up (0), by its place (KeyboardEvent.code). Bit 0 of the
 // answer: the press is fresh, a dialog may act on it; bit 1: the game takes the key, so the page
 // does nothing else with it (no scrolling).
-EMSCRIPTEN_KEEPALIVE int orvalis_key(int down, const char* code, int repeat) {
+EMSCRIPTEN_KEEPALIVE int orvalis_key(const char* code, int down, int repeat) {
     orvweb::Page* page = orvweb::thePage;
     if (page == nullptr || page->run == nullptr || page->run->Closed()) {
         return 0;
@@ -533,14 +488,22 @@ EMSCRIPTEN_KEEPALIVE void orvalis_modal(int open) {
     }
 }
 
-// The menu's enabled and checked states: bit 0 pause enabled, 1 paused, 2 give-up enabled.
+// The menu's items as the game has them now: for item i (orv::MenuItem), bit 2i enabled and bit
+// 2i + 1 checked.
 EMSCRIPTEN_KEEPALIVE int orvalis_menu_state() {
     if (orvweb::thePage == nullptr || orvweb::thePage->run == nullptr) {
         return 0;
     }
     const orv::Game& game = orvweb::thePage->run->game();
-    return (game.view.Menu.PauseEnabled ? 1 : 0) | (game.GameState == orv::StatePaused ? 2 : 0) |
-           (game.view.Menu.GameOverEnabled ? 4 : 0);
+    int state = 0;
+    for (const orv::MenuRow& row : orv::MenuRows) {
+        if (row.name != nullptr) {
+            const int bit = 2 * static_cast<int>(row.item);
+            state |= (orv::MenuItemEnabled(game, row.item) ? 1 : 0) << bit;
+            state |= (orv::MenuItemChecked(game, row.item) ? 1 : 0) << (bit + 1);
+        }
+    }
+    return state;
 }
 
 }  // extern "C"

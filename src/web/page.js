@@ -1,5 +1,6 @@
-// The page around the game: the canvas, the dialogs, sound start-up, the browser's storage and
-// the settings file's download and upload. The program calls the Module.orvalis* functions.
+// The page around the game: the canvas, the splash and the error box, sound start-up, the
+// browser's storage and the settings file's download and upload (the game's dialogs and its menu
+// are dialogs.js's). The program calls the Module.orvalis* functions.
 (function () {
   const $ = (id) => document.getElementById(id);
   // The program may start before or after the document is read (index.js loads async): set-up
@@ -15,6 +16,18 @@
   Module.orvalisLoadedAt = document.readyState;
   // The program's exports once it runs; before that, events have nothing to reach.
   const program = () => (Module.calledRun ? Module : null);
+  // Calls the program's function `name` with a text first, then numbers. Unlike ccall, it also
+  // answers at once while the program waits for a dialog (ccall then gives a promise).
+  Module.orvalisCall = function (name, text, ...numbers) {
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    try {
+      return Module["_" + name](at, ...numbers);
+    } finally {
+      _free(at);
+    }
+  };
 
   // ---- Picture: the game's 632 x 453 picture, scaled with sharp pixels to fit the page: by the
   // largest whole factor that fits, or smaller when the page is smaller than the picture. The
@@ -229,8 +242,7 @@
     if (down && (e.ctrlKey || e.altKey || e.metaKey)) return;
     const m = program();
     if (!m) return;
-    const answer = m.ccall("orvalis_key", "number", ["number", "string", "number"],
-                           [down ? 1 : 0, e.code, e.repeat ? 1 : 0]);
+    const answer = Module.orvalisCall("orvalis_key", e.code, down ? 1 : 0, e.repeat ? 1 : 0);
     Module.orvalisKey = { fresh: (answer & 1) !== 0, game: (answer & 2) !== 0 };
     // Keys the game takes do nothing else on the page (no scrolling with the arrow keys).
     if (Module.orvalisKey.game) e.preventDefault();
@@ -253,7 +265,7 @@
     if (m) m._orvalis_modal(open ? 1 : 0);
   }
 
-  // ---- Dialogs: modal, over the canvas; the game waits for their answer.
+  // ---- The splash and the error box: modal, over the canvas; the game waits for the box.
   Module.orvalisDialogOpen = false;
   function open(id) {
     Module.orvalisDialogOpen = true;
@@ -299,154 +311,21 @@
     },
   });
 
-  Module.orvalisAskQuit = () => modal("quit", {
-    start(done) {
-      $("quit-yes").onclick = () => done(1);
-      $("quit-no").onclick = () => done(0);
-      $("quit-yes").focus();
-    },
-    key(e, done) {
-      if (e.code === "KeyY") { e.preventDefault(); done(1); }
-      if (e.code === "KeyN" || e.key === "Escape") { e.preventDefault(); done(0); }
-    },
-  });
-
-  // The name entry: OK is enabled by the first change of the text; there is no cancel.
-  Module.orvalisAskName = (caption) => modal("name", {
-    start(done) {
-      const edit = $("name-edit");
-      const ok = $("name-ok");
-      $("name-caption").textContent = caption;
-      edit.value = "";
-      ok.disabled = true;
-      edit.oninput = () => {
-        edit.value = edit.value.replace(/[\u0000-\u001f\u007f]/g, "");
-        ok.disabled = false;
-      };
-      ok.onclick = () => done(edit.value);
-      edit.focus();
-    },
-    key(e, done) {
-      if (e.key === "Enter" && !e.isComposing) { e.preventDefault(); done($("name-edit").value); }
-      if (e.key === "Escape") e.preventDefault();
-    },
-  });
-
-  const keyLines = [
-    "",
-    "   旋回： テンキー[１] [３] or カーソル左右",
-    "微調整： テンキー[４] [6] ｏｒ [Ａ] [Ｓ]",
-    "",
-    " スピードアップ： テンキー[５] ｏｒ カーソル上",
-    "           ダウン： テンキー［２］ ｏｒ カーソル下",
-    "",
-    "  レーザー発射： [Ｍ] ｏｒ [Ｘ]",
-    "",
-    "  ミサイル発射： [Ｎ] ｏｒ [Ｚ]",
-    "",
-    "ポーズ：[P]",
-    "オプション：[O]",
-    "マウスカーソルOn/Off：［Delete］",
-    "",
-    "     マウス右クリックでポップアップメニューが出ます。",
-  ];
-  const switches = ["opt-sound", "opt-meter", "opt-japanese", "opt-lite", "opt-skip"];
-  function showTab(keys) {
-    $("settings-page").hidden = keys;
-    $("keys-page").hidden = !keys;
-    $("tab-settings").classList.toggle("on", !keys);
-    $("tab-keys").classList.toggle("on", keys);
-  }
-  function selectWait(item) {
-    const radio = document.querySelector('input[name="wait"][value="' + item + '"]');
-    if (radio) radio.checked = true;
-  }
-  // packed: bits 0..4 the switches, 5 scene skip enabled, 6 the ranking reset, 8..15 the Wait
-  // item + 1 (0: keep), 16..22 the sound effects' volume (0..100).
-  Module.orvalisOptions = (packed) => modal("options", {
-    start(done) {
-      let reset = 0;
-      $("keys-page").textContent = keyLines.join("\n");
-      switches.forEach((id, bit) => { $(id).checked = (packed >> bit & 1) === 1; });
-      $("opt-skip").disabled = (packed & 32) === 0;
-      selectWait(((packed >> 8) & 0xFF) - 1);
-      $("opt-volume").value = (packed >> 16) & 0x7F;
-      $("opt-reset").textContent = "ランキング初期化";
-      $("opt-reset").onclick = () => {
-        reset = reset ? 0 : 1;
-        $("opt-reset").textContent = reset ? "初期化します" : "ランキング初期化";
-      };
-      $("opt-defaults").onclick = () => {
-        selectWait(1);
-        $("opt-sound").checked = true;
-        $("opt-meter").checked = false;
-        $("opt-japanese").checked = false;
-        $("opt-lite").checked = true;
-        if (!$("opt-skip").disabled) $("opt-skip").checked = false;
-      };
-      $("tab-settings").onclick = () => showTab(false);
-      $("tab-keys").onclick = () => showTab(true);
-      showTab(false);
-      $("options-cancel").onclick = () => done(-1);
-      $("options-ok").onclick = () => {
-        let answer = packed & 32;
-        switches.forEach((id, bit) => { if ($(id).checked) answer |= 1 << bit; });
-        if (reset) answer |= 64;
-        const wait = document.querySelector('input[name="wait"]:checked');
-        answer |= ((wait ? Number(wait.value) : -1) + 1) << 8;
-        answer |= Number($("opt-volume").value) << 16;
-        done(answer);
-      };
-      $("options-ok").focus();
-    },
-    key(e, done) {
-      if (e.key === "Escape") { e.preventDefault(); done(-1); }
-    },
-  });
-
-  // ---- The right-click menu (and the pad's menu button); a double click is the O key.
-  function menuShown() { return $("menu").style.display === "block"; }
-  function hideMenu() {
-    if (!menuShown()) return;
-    $("menu").style.display = "none";
-    modalChanged(false);
-  }
-  // At a point of the page, its items as the game has them now.
-  function showMenu(x, y) {
-    const m = program();
-    if (Module.orvalisDialogOpen || !m || !m._orvalis_menu_state) return;
-    const state = m._orvalis_menu_state();
-    $("menu-pause").classList.toggle("off", (state & 1) === 0);
-    $("menu-pause").textContent = (state & 2 ? "✓ " : "") + "Pause(P)";
-    $("menu-gameover").classList.toggle("off", (state & 4) === 0);
-    const menu = $("menu");
-    menu.style.left = x + "px";
-    menu.style.top = y + "px";
-    if (!menuShown()) {
-      menu.style.display = "block";
-      modalChanged(true);
-    }
-  }
+  // ---- The right-click menu (and the pad's menu button), built from the program's description
+  // of it (dialogs.js); a double click is the O key.
+  Module.orvalisModalChanged = modalChanged;
   Module.orvalisOpenMenu = function () {
     const r = $("screen").getBoundingClientRect();
-    showMenu(r.left + r.width / 2, r.top + r.height / 2);
+    Module.orvalisShowMenu(r.left + r.width / 2, r.top + r.height / 2, true);
   };
   whenReady(() => {
     const canvas = $("screen");
     canvas.addEventListener("contextmenu", (e) => {
       e.preventDefault();
-      showMenu(e.clientX, e.clientY);
+      if (program()) Module.orvalisShowMenu(e.clientX, e.clientY, false);
     });
-    $("menu").addEventListener("click", (e) => {
-      const item = e.target.dataset.item;
-      if (item === undefined || e.target.classList.contains("off")) return;
-      hideMenu();
-      const m = program();
-      if (m) m._orvalis_menu(Number(item));
-    });
-    $("menu").addEventListener("contextmenu", (e) => e.preventDefault());
     document.addEventListener("pointerdown", (e) => {
-      if (!$("menu").contains(e.target)) hideMenu();
+      if (program()) Module.orvalisHideMenu(e.target);
     });
     canvas.addEventListener("dblclick", () => {
       const m = program();

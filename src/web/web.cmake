@@ -74,7 +74,7 @@ add_custom_command(
           ${ORVALIS_WEB_ICONS}/256x256/apps/org.orvalis.orvalis.png)
 add_custom_target(orvalis_web_icons ALL DEPENDS ${WEB_ICONS})
 
-add_executable(orvalis src/web/main.cpp)
+add_executable(orvalis src/web/main.cpp src/web/dialogs_web.cpp)
 add_dependencies(orvalis orvalis_web_font orvalis_web_icons orvalis_catalogues)
 target_link_libraries(orvalis PRIVATE orvalis_game)
 set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
@@ -86,17 +86,19 @@ set_target_properties(orvalis PROPERTIES OUTPUT_NAME index SUFFIX ".html"
 set(ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/src/web/asyncify_add.txt)
 set(ASYNCIFY_NEVER_WAITS ${CMAKE_SOURCE_DIR}/src/web/asyncify_never_waits.txt)
 set_property(TARGET orvalis APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/src/web/shell.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${WEB_FONT}
+             ${CMAKE_SOURCE_DIR}/src/web/shell.html ${CMAKE_SOURCE_DIR}/src/web/page.js
+             ${CMAKE_SOURCE_DIR}/src/web/dialogs.js ${WEB_FONT}
              ${ORVALIS_WEB_DATA}/.generated ${ASYNCIFY_ADD} ${ORVALIS_CATALOGUES})
 target_link_options(orvalis PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT=1
   "-sASYNCIFY_ADD=@${ASYNCIFY_ADD}" --emit-symbol-map
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump,_orvalis_key,_orvalis_focus,_orvalis_modal,_orvalis_text
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_orvalis_ticks,_orvalis_copied_bytes,_orvalis_menu,_orvalis_menu_state,_orvalis_state_dump,_orvalis_key,_orvalis_focus,_orvalis_modal,_orvalis_dialogs,_orvalis_options_view,_orvalis_options_set,_orvalis_options_press,_orvalis_options_page,_orvalis_options_cell,_orvalis_options_pad_cell,_orvalis_options_key,_orvalis_options_pad,_orvalis_name_view,_orvalis_name_edit,_orvalis_name_pad,_orvalis_name_pick,_orvalis_dialog_pad,_orvalis_text
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/web/dialogs.js"
   "SHELL:--preload-file ${ORVALIS_WEB_DATA}@/app/share/orvalis/Data"
   "SHELL:--preload-file ${ORVALIS_LOCALE_DIR}@/app/share/locale"
   "SHELL:--preload-file ${WEB_FONT}@/app/share/orvalis/ipagp.ttf")

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "game/dialogs_json.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -325,6 +326,50 @@ TEST(LetterGrid, CellsSitOnTheirColumnsAndThePadStepsEnterAName) {
         }
     }
     EXPECT_EQ(name, " C|");
+}
+
+}  // namespace
+
+namespace {
+
+// The page builds its dialogs from this: every control and text of the description is in it,
+// and the pad's rules come as tables by control name.
+TEST(DialogsJson, CarriesEveryControlTextAndRule) {
+    const std::string json = orv::DialogsJson();
+    for (const OptionsControl& c : OptionsControls) {
+        EXPECT_NE(json.find("\"name\": \"" + std::string(c.name) + "\""), std::string::npos)
+            << c.name;
+        EXPECT_NE(json.find("\"" + std::string(c.text) + "\""), std::string::npos) << c.name;
+    }
+    for (const char* text : {"\"caption\": \"Option\"", "\"caption\": \"NameEntry\"",
+                             "\"text\": \"終了しますか？\"", "\"text\": \"Opiton(O)\"",
+                             "\"label\": \"Del\"", "\"ビジュアルシーンスキップ\"",
+                             "\"マウスカーソルOn/Off\""}) {
+        EXPECT_NE(json.find(text), std::string::npos) << text;
+    }
+    // B cancels whatever has the focus; left on a slider takes a page off its value.
+    EXPECT_NE(json.find("\"slider\": [\"\", \"cancel\""), std::string::npos) << json;
+}
+
+TEST(DialogsJson, TheViewsFollowTheForms) {
+    OptionsForm form;
+    form.Open({});
+    form.ChooseCell(static_cast<int>(Action::Lasers), 1);
+    form.KeyPressed(57);
+    const std::string view = orv::OptionsViewJson(form);
+    EXPECT_NE(view.find("\"status\": \"N は ミサイル発射 と入れ替えました\""), std::string::npos)
+        << view;
+    EXPECT_NE(view.find("[\"M\", \"N\", \"A\"]"), std::string::npos) << view;
+    EXPECT_NE(view.find("\"  レーザー発射： [Ｍ] ｏｒ [N]\""), std::string::npos) << view;
+
+    orv::NameEntryForm name;
+    name.Prepare("Rank In 3");
+    name.Edited("A\"B");
+    EXPECT_EQ(orv::NameViewJson(name),
+              "{\"caption\": \"Rank In 3\", \"text\": \"A\\\"B\", \"ok\": 1, \"row\": 0, "
+              "\"index\": 0}");
+    EXPECT_EQ(orv::PadStepJson(name.PadPressed(PadControl::A)),
+              "{\"kind\": \"insert\", \"character\": \"A\"}");
 }
 
 }  // namespace

@@ -250,6 +250,17 @@ class PageTests:
     def wait_state(self, test, timeout=10):
         return wait_for(lambda: test(self.state()), timeout=timeout)
 
+    def choose_on_the_title(self, choice):
+        """Right until the title's cursor rests on choice, each press waited for on the game's
+        state (a press the title was not yet listening for is made again)."""
+        for _ in range(4):
+            before = self.state()["MenuChoice"]
+            if before == choice:
+                return
+            self.b.press("Right")
+            wait_for(lambda: self.state()["MenuChoice"] != before, timeout=5)
+        self.assertEqual(self.state()["MenuChoice"], choice)
+
     # ---- Tests
     def test_regression_demos_end_in_the_stored_states(self):
         names = sorted(f[:-4] for f in os.listdir(DEMOS) if f.endswith(".txt"))
@@ -290,13 +301,13 @@ class PageTests:
                                  order == "script first")
                 # The right-click menu, the double click, the two settings links.
                 self.b.click("#screen", button=2)
-                self.assertTrue(self.wait_shown("#menu"), "no menu on a right click")
+                self.assertTrue(self.wait_shown("#PopupMenu1"), "no menu on a right click")
                 self.b.click("#sound-note")
-                self.assertTrue(self.wait_shown("#menu", shown=False))
+                self.assertTrue(self.wait_shown("#PopupMenu1", shown=False))
                 self.b.click("#screen", count=2)
-                self.assertTrue(self.wait_shown("#options"), "no options on a double click")
-                self.b.click("#options-cancel")
-                self.assertTrue(self.wait_shown("#options", shown=False))
+                self.assertTrue(self.wait_shown("#Form4"), "no options on a double click")
+                self.b.click("#Form4-Button2")
+                self.assertTrue(self.wait_shown("#Form4", shown=False))
                 self.b.click("#settings-download")
                 self.assertTrue(self.wait_shown("#error"), "the download link does nothing")
                 self.assertIn("no settings file yet", self.js(
@@ -310,22 +321,23 @@ class PageTests:
         self.open_game()
         self.in_battle()
         self.b.click("#screen", button=2)
-        self.assertTrue(self.wait_shown("#menu"))
-        self.assertFalse(self.js("return document.getElementById('menu-pause')"
+        self.assertTrue(self.wait_shown("#PopupMenu1"))
+        self.assertFalse(self.js("return document.getElementById('PopupMenu1-Pause1')"
                                  ".classList.contains('off')"), "Pause is offered in a battle")
-        self.b.click("#menu-pause")
+        self.b.click("#PopupMenu1-Pause1")
         self.assertTrue(self.wait_state(lambda s: s["GameState"] == 3), "Pause did not pause")
-        self.assertTrue(self.wait_shown("#menu", shown=False))
+        self.assertTrue(self.wait_shown("#PopupMenu1", shown=False))
         self.b.click("#screen", button=2)
-        self.assertTrue(self.wait_shown("#menu"))
-        self.assertIn("✓", self.js("return document.getElementById('menu-pause').textContent"))
-        self.b.click("#menu-pause")
+        self.assertTrue(self.wait_shown("#PopupMenu1"))
+        self.assertEqual(self.js("return document.getElementById('PopupMenu1-Pause1')"
+                                 ".getAttribute('aria-checked')"), "true", "Pause is checked")
+        self.b.click("#PopupMenu1-Pause1")
         self.assertTrue(self.wait_state(lambda s: s["GameState"] == 1), "Pause again runs it")
         self.b.click("#screen", button=2)
-        self.b.click("#menu [data-item='0']")
-        self.assertTrue(self.wait_shown("#options"), "Option opens the options")
+        self.b.click("#PopupMenu1-Option")
+        self.assertTrue(self.wait_shown("#Form4"), "Option opens the options")
         self.b.press("Escape")
-        self.assertTrue(self.wait_shown("#options", shown=False))
+        self.assertTrue(self.wait_shown("#Form4", shown=False))
         self.assertEqual(self.state()["GameState"], 1)
 
     def test_a_double_click_opens_the_options(self):
@@ -335,9 +347,9 @@ class PageTests:
         # single clicks of a double one.
         self.b.click("#sound-note")
         self.b.click("#screen", count=2)
-        self.assertTrue(self.wait_shown("#options"))
-        self.b.click("#options-cancel")
-        self.assertTrue(self.wait_shown("#options", shown=False))
+        self.assertTrue(self.wait_shown("#Form4"))
+        self.b.click("#Form4-Button2")
+        self.assertTrue(self.wait_shown("#Form4", shown=False))
 
     def test_download_gives_the_settings_file_and_upload_puts_one_in(self):
         text = "[Rank]\r\nPoint0=200\r\nStage0=3\r\nName0=TOP\r\n[Timer]\r\nInterval=41\r\n"
@@ -359,9 +371,9 @@ class PageTests:
         self.assertEqual(self.state()["RankTable"][0]["Name"], "TOP")
         # The game writes the file itself on OK in the options dialog; the write is saved.
         self.b.press("o")
-        self.assertTrue(self.wait_shown("#options"))
+        self.assertTrue(self.wait_shown("#Form4"))
         saved = self.js("return Module.orvalisSaved || 0")
-        self.b.click("#options-ok")
+        self.b.click("#Form4-Button1")
         self.assertTrue(wait_for(lambda: self.js(
             "return (Module.orvalisSaved || 0) > args[0]", saved), timeout=10))
         self.open_game()
@@ -373,17 +385,17 @@ class PageTests:
 
         def options():
             self.b.press("o")
-            self.assertTrue(self.wait_shown("#options"))
-            return [self.js("return document.getElementById('opt-volume').getAttribute(args[0])",
+            self.assertTrue(self.wait_shown("#Form4"))
+            return [self.js("return document.getElementById('Form4-TrackBar1').getAttribute(args[0])",
                             a) for a in ("min", "max")] + [
-                self.js("return document.getElementById('opt-volume').value")]
+                self.js("return document.getElementById('Form4-TrackBar1').value")]
 
         # Shown as the file has it; moved by keys, as a player would; OK writes it at once.
         self.assertEqual(options(), ["0", "100", "60"])
-        self.js("document.getElementById('opt-volume').focus()")
+        self.js("document.getElementById('Form4-TrackBar1').focus()")
         self.b.press("Home", *["Right"] * 25)
         saved = self.js("return Module.orvalisSaved || 0")
-        self.b.click("#options-ok")
+        self.b.click("#Form4-Button1")
         self.assertTrue(wait_for(lambda: self.js(
             "return (Module.orvalisSaved || 0) > args[0]", saved), timeout=10))
         self.assertIn("[Volume]\r\nEffects=25\r\n", self.settings_file())
@@ -391,30 +403,29 @@ class PageTests:
         # Cancel keeps it.
         self.open_game()
         self.assertEqual(options()[2], "25")
-        self.js("document.getElementById('opt-volume').focus()")
+        self.js("document.getElementById('Form4-TrackBar1').focus()")
         self.b.press("End")
-        self.b.click("#options-cancel")
-        self.assertTrue(self.wait_shown("#options", shown=False))
+        self.b.click("#Form4-Button2")
+        self.assertTrue(self.wait_shown("#Form4", shown=False))
         self.assertIn("[Volume]\r\nEffects=25\r\n", self.settings_file())
 
     # ---- Keys let go of while a dialog is open are let go of in the game
     def test_enter_held_on_the_titles_option_opens_the_dialog_once(self):
-        for answer in ("#options-cancel", "#options-ok", "Escape"):
+        for answer in ("#Form4-Button2", "#Form4-Button1", "Escape"):
             with self.subTest(answer=answer):
                 self.open_game()
                 self.assertTrue(self.wait_state(lambda s: s["IntroCountdown"] <= 40))
-                self.b.press("Right")
-                self.assertTrue(self.wait_state(lambda s: s["MenuChoice"] == 2))
+                self.choose_on_the_title(2)
                 self.b.hold("Enter", 120)
-                self.assertTrue(self.wait_shown("#options"))
+                self.assertTrue(self.wait_shown("#Form4"))
                 if answer.startswith("#"):
                     self.b.click(answer)
                 else:
                     self.b.press(answer)
-                self.assertTrue(self.wait_shown("#options", shown=False))
+                self.assertTrue(self.wait_shown("#Form4", shown=False))
                 ticks = self.ticks()
                 wait_for(lambda: self.ticks() > ticks + 25)
-                self.assertFalse(self.shown("#options"), "it opened again")
+                self.assertFalse(self.shown("#Form4"), "it opened again")
 
     def test_a_key_let_go_of_while_the_options_are_open_is_let_go_of_in_the_game(self):
         self.open_game()
@@ -422,10 +433,10 @@ class PageTests:
         self.b.key_down("Left")
         self.assertTrue(self.wait_state(lambda s: s["TurnInput"] == 1))
         self.b.press("o")
-        self.assertTrue(self.wait_shown("#options"))
+        self.assertTrue(self.wait_shown("#Form4"))
         self.b.key_up("Left")
-        self.b.click("#options-cancel")
-        self.assertTrue(self.wait_shown("#options", shown=False))
+        self.b.click("#Form4-Button2")
+        self.assertTrue(self.wait_shown("#Form4", shown=False))
         ticks = self.ticks()
         wait_for(lambda: self.ticks() > ticks + 10)
         self.assertEqual(self.state()["TurnInput"], 0, "the ship keeps turning")
@@ -438,17 +449,17 @@ class PageTests:
         # held over the menu count again once pressed again, and hold on into the name entry.
         self.assertTrue(self.wait_state(lambda s: s["Score"] > 0, timeout=120), "no score")
         self.b.click("#screen", button=2)
-        self.b.click("#menu-gameover")
+        self.b.click("#PopupMenu1-GameOver1")
         self.b.key_up("m", "Up")
         self.b.key_down("m", "Up")
-        self.assertTrue(self.wait_shown("#name", timeout=60), "no name entry")
+        self.assertTrue(self.wait_shown("#Form3", timeout=60), "no name entry")
         self.b.key_up("m", "Up")
         # A Japanese name, as an input method hands it to the field, then Enter.
-        self.js("const edit = document.getElementById('name-edit'); edit.focus();"
+        self.js("const edit = document.getElementById('Form3-Edit1'); edit.focus();"
                 "edit.value = 'テストAB';"
                 "edit.dispatchEvent(new InputEvent('input', {bubbles: true}));")
         self.b.press("Enter")
-        self.assertTrue(self.wait_shown("#name", shown=False))
+        self.assertTrue(self.wait_shown("#Form3", shown=False))
         # The continue goes on into the next battle.
         self.assertTrue(self.wait_state(lambda s: s["GameState"] == 1, timeout=60),
                         self.state()["GameState"])
@@ -473,12 +484,141 @@ class PageTests:
         self.assertEqual(self.state()["RankTable"][0]["Name"], "テスト")
         # Written back by the page (OK in the options writes the file): the same bytes.
         self.b.press("o")
-        self.assertTrue(self.wait_shown("#options"))
+        self.assertTrue(self.wait_shown("#Form4"))
         saved = self.js("return Module.orvalisSaved || 0")
-        self.b.click("#options-ok")
+        self.b.click("#Form4-Button1")
         self.assertTrue(wait_for(lambda: self.js(
             "return (Module.orvalisSaved || 0) > args[0]", saved), timeout=10))
         self.assertIn(b"Name0=" + name + b"\r\n", self.settings_bytes())
+
+    # ---- The dialogs and the menu, built from the program's one description of them
+    def text(self, selector):
+        return self.js("return document.querySelector(args[0]).textContent", selector)
+
+    def repeat_key(self, key, code=None, times=6):
+        """A held key's auto-repeat, as the system sends it to the focused element (a key the
+        driver holds down does not repeat). True when the page cancelled every repeat, so none
+        of them typed a character or pressed a button."""
+        cancelled = True
+        for _ in range(times):
+            cancelled = not self.js(
+                "return document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: "
+                "args[0], code: args[1], repeat: true, bubbles: true, cancelable: true}))",
+                key, code or key) and cancelled
+            time.sleep(0.05)
+        return cancelled
+
+    def test_a_held_enter_answers_neither_the_options_nor_the_menu(self):
+        self.open_game()
+        self.in_battle()
+        # Firing with Enter, the options opened by their key: Enter is still held, repeating.
+        self.b.key_down("Enter")
+        self.b.press("o")
+        self.assertTrue(self.wait_shown("#Form4"))
+        self.repeat_key("Enter")
+        time.sleep(0.3)
+        self.assertTrue(self.shown("#Form4"), "the held Enter answered the options")
+        self.b.key_up("Enter")
+        self.b.press("Enter")  # pressed afresh: OK
+        self.assertTrue(self.wait_shown("#Form4", shown=False), "a fresh Enter is no OK")
+        # The menu opened with Enter held: nothing is picked; let go of, Down and Enter pick
+        # its first item.
+        self.b.key_down("Enter")
+        self.b.click("#screen", button=2)
+        self.assertTrue(self.wait_shown("#PopupMenu1"))
+        self.repeat_key("Enter")
+        time.sleep(0.3)
+        self.assertTrue(self.shown("#PopupMenu1"), "the held Enter closed the menu")
+        self.assertFalse(self.shown("#Form4"), "the held Enter picked Opiton(O)")
+        self.b.key_up("Enter")
+        self.b.press("Down", "Enter")
+        self.assertTrue(self.wait_shown("#Form4"), "a fresh Down and Enter pick no Opiton(O)")
+        self.b.press("Escape")
+        self.assertTrue(self.wait_shown("#Form4", shown=False))
+
+    def test_keys_held_into_the_name_entry_neither_answer_nor_type(self):
+        self.open_game()
+        self.in_battle()
+        self.b.key_down("Enter", "Up")
+        self.assertTrue(self.wait_state(lambda s: s["Score"] > 0, timeout=120), "no score")
+        self.b.click("#screen", button=2)
+        self.b.click("#PopupMenu1-GameOver1")
+        # Let go of over the menu and pressed again (Enter and the lasers' M): held into the
+        # name entry, repeating.
+        self.b.key_up("Enter", "Up")
+        self.b.key_down("Enter", "m")
+        self.assertTrue(self.wait_shown("#Form3", timeout=60), "no name entry")
+        self.assertTrue(self.repeat_key("Enter"), "a repeat of the held Enter went through")
+        self.assertTrue(self.repeat_key("m", "KeyM"), "a repeat of the held M went through")
+        time.sleep(0.3)
+        self.assertTrue(self.shown("#Form3"), "the held Enter answered the name entry")
+        self.assertEqual(self.js("return document.getElementById('Form3-Edit1').value"), "")
+        self.b.key_up("Enter", "m")
+        self.b.press("A", "C", "E", "Enter")
+        self.assertTrue(self.wait_shown("#Form3", shown=False))
+        self.assertIn("ACE", [entry["Name"] for entry in self.state()["RankTable"]])
+
+    def test_the_key_page_rebinds_by_one_click_and_the_how_to_page_follows(self):
+        self.open_game()
+        self.b.press("o")
+        self.assertTrue(self.wait_shown("#Form4"))
+        self.assertEqual(self.text("#Form4-TabSheet2-tab"), "操作方法")
+        self.b.click("#Form4-TabSheet3-tab")
+        lasers = "#Form4-KeyTable td[data-row='6'][data-column='0']"
+        self.assertEqual(self.text(lasers), "M")
+        # The pad's column beside the keys.
+        self.assertEqual(self.text("#Form4-KeyTable th:nth-child(4)"), "パッド")
+        self.assertEqual(self.text("#Form4-KeyTable td[data-row='6'][data-column='2']"), "A")
+        self.b.click(lasers)
+        self.assertEqual(self.text("#Form4-KeyStatus"),
+                         "新しいキーを押してください（Escでキャンセル）")
+        self.b.press(",")
+        self.assertEqual(self.text(lasers), ",")
+        self.b.click("#Form4-TabSheet2-tab")
+        self.assertEqual(self.text("#Form4-Memo1").split("\n")[7],
+                         "  レーザー発射： [,] ｏｒ [Ｘ]")
+        # The pad's shake is beside the keys; OK writes both at once.
+        self.b.click("#Form4-TabSheet3-tab")
+        self.assertTrue(self.js("return document.getElementById('Form4-CheckBox6-box').checked"))
+        self.b.click("#Form4-CheckBox6-box")
+        saved = self.js("return Module.orvalisSaved || 0")
+        self.b.click("#Form4-Button1")
+        self.assertTrue(wait_for(lambda: self.js(
+            "return (Module.orvalisSaved || 0) > args[0]", saved), timeout=10))
+        self.assertIn("[Pad]\r\nRumble=False\r\n", self.settings_file())
+        self.assertIn("Lasers=59 53 A\r\n", self.settings_file())
+
+    def test_the_pad_drives_the_menu_and_the_dialogs(self):
+        script = self.b.before_every_page(FAKE_PAD + """
+            window.orvalisPadPress = async (button) => {
+                pad.buttons[button].pressed = true;
+                await new Promise((done) => setTimeout(done, 150));
+                pad.buttons[button].pressed = false;
+                await new Promise((done) => setTimeout(done, 150));
+            };""")
+        try:
+            self.open_game()
+            press = lambda *buttons: [self.js("await window.orvalisPadPress(args[0])", b)
+                                      for b in buttons]
+            A, B, Y, LB, RB, DOWN = 0, 1, 3, 4, 5, 13
+            press(Y)  # the menu, its first item active
+            self.assertTrue(self.wait_shown("#PopupMenu1"))
+            self.assertTrue(self.js("return document.getElementById('PopupMenu1-Option')"
+                                    ".classList.contains('active')"))
+            press(A)
+            self.assertTrue(self.wait_shown("#Form4"), "A did not pick Opiton(O)")
+            press(RB, RB)  # to the key page
+            self.assertTrue(self.wait_shown("#Form4-TabSheet3"))
+            press(LB)
+            self.assertTrue(self.wait_shown("#Form4-TabSheet2"))
+            press(B)
+            self.assertTrue(self.wait_shown("#Form4", shown=False), "B did not cancel")
+            self.assertEqual(self.state()["GameState"], 0)
+            press(Y, DOWN, B)  # the menu again, a step, and closed
+            self.assertTrue(self.wait_shown("#PopupMenu1", shown=False))
+            self.assertFalse(self.shown("#Form4"))
+        finally:
+            self.b.forget_before_every_page(script)
 
     # ---- The page around the game
     def test_the_bar_under_the_picture_never_moves(self):
@@ -503,9 +643,9 @@ class PageTests:
             note = self.js("return document.getElementById('storage-note').textContent")
             self.assertIn("settings and ranking will not be kept", note)
             self.b.press("o")
-            self.assertTrue(self.wait_shown("#options"))
-            self.b.click("#options-ok")  # writes the settings file: no second word of it
-            self.assertTrue(self.wait_shown("#options", shown=False))
+            self.assertTrue(self.wait_shown("#Form4"))
+            self.b.click("#Form4-Button1")  # writes the settings file: no second word of it
+            self.assertTrue(self.wait_shown("#Form4", shown=False))
             time.sleep(0.5)
             self.assertEqual(self.js("return document.body.textContent.split("
                                      "'will not be kept').length - 1"), 1)

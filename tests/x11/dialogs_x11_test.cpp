@@ -223,8 +223,9 @@ TEST_P(NameDialogHeldKey, NeitherAnswersNorReopensTheNameDialog) {
     EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the name dialog offers maximise";
 }
 
+// A letter held into the dialog would type its repeats into the field.
 INSTANTIATE_TEST_SUITE_P(Keys, NameDialogHeldKey,
-                         ::testing::Values("Return", "KP_Enter", "Escape"));
+                         ::testing::Values("Return", "KP_Enter", "Escape", "m"));
 
 // The quit question with Return held as it opens and Escape pressed afresh: the held key does
 // not answer it, Escape answers No. Everything here waits with a time limit, and the box is
