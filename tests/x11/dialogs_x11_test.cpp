@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +222,106 @@ TEST_P(NameDialogHeldKey, NeitherAnswersNorReopensTheNameDialog) {
     EXPECT_GE(entry.lastHide, answeredAt) << held << " held answered the name dialog";
     EXPECT_EQ(seen.caption, "NameEntry");
     EXPECT_FALSE(Has(seen.actions, "MAXIMIZE_HORZ")) << "the name dialog offers maximise";
+}
+
+// The lasers' M held as the ship is lost: the name entry opens with M repeating, and none of
+// the repeats reaches the field; let go of and pressed again, M types. The person acts from a
+// timer, which also runs inside the dialog's own event loop.
+TEST(DialogsOnScreen, TheLasersKeyHeldAsTheShipIsLostTypesNothingIntoTheName) {
+    ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
+    orvui::InstallFonts();
+    orvtest::FakeKeyboard keyboard(orvtest::TestDisplay());
+    ASSERT_TRUE(keyboard.Available()) << "no XTEST on the test server";
+    LiveGame game(1);
+    orv::Game& g = game.Form().GameObject();
+    ASSERT_TRUE(WaitWithEvents(
+        [&] { return g.GameState == orv::StateTitle && g.s.IntroCountdown <= 48; }, 20000));
+    game.Activate();
+    auto nameEntry = [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return dialog != nullptr && dialog->windowTitle() == "NameEntry" ? dialog : nullptr;
+    };
+    auto field = [&] { return nameEntry()->findChild<QLineEdit*>()->text().toStdString(); };
+
+    enum Step { Start, ToBattle, Hit, Entry, Held, LetGo, Typed, Done };
+    Step step = Start;
+    std::string stuckAt;
+    std::string typedWhileHeld = "(never looked)";
+    auto since = Clock::now();
+    const auto began = since;
+    auto next = [&](Step s) {
+        step = s;
+        since = Clock::now();
+    };
+    auto waited = [&](int ms) { return Clock::now() - since >= std::chrono::milliseconds(ms); };
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (step != Done && Clock::now() - began > std::chrono::seconds(150)) {
+            stuckAt = std::to_string(step);
+            if (QDialog* dialog = nameEntry()) {
+                dialog->reject();
+            }
+            next(Done);
+        }
+        switch (step) {
+            case Start:
+                keyboard.Tap("Return");
+                next(ToBattle);
+                break;
+            case ToBattle:  // on through the story, then firing and turning
+                if (g.GameState == orv::StateBattle) {
+                    keyboard.Press("m");
+                    keyboard.Press("Left");
+                    next(Hit);
+                } else if (waited(300)) {
+                    keyboard.Tap("Return");
+                    next(ToBattle);
+                }
+                break;
+            case Hit:
+                if (g.s.Score >= 1) {
+                    keyboard.Release("Left");
+                    g.GameOver1Click();  // the ship lost, M still held
+                    next(Entry);
+                }
+                break;
+            case Entry:
+                if (nameEntry() != nullptr) {
+                    next(Held);
+                }
+                break;
+            case Held:
+                if (waited(1500)) {  // M repeating into the dialog all the while
+                    typedWhileHeld = field();
+                    keyboard.Release("m");
+                    next(LetGo);
+                }
+                break;
+            case LetGo:
+                if (waited(300)) {
+                    keyboard.Tap("m");
+                    next(Typed);
+                }
+                break;
+            case Typed:
+                if (field() == "m") {
+                    keyboard.Tap("Return");
+                    next(Done);
+                } else if (waited(3000)) {
+                    stuckAt = "a fresh M typed " + field();
+                    nameEntry()->reject();
+                    next(Done);
+                }
+                break;
+            case Done:
+                break;
+        }
+    });
+    person.start(50);
+    WaitWithEvents([&] { return step == Done && nameEntry() == nullptr; }, 170000);
+    person.stop();
+    EXPECT_EQ(stuckAt, "") << "the person waited in vain at that step";
+    EXPECT_EQ(typedWhileHeld, "") << "the held M typed into the name";
 }
 
 // A letter held into the dialog would type its repeats into the field.
