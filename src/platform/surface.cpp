@@ -428,18 +428,30 @@ void Surface::Rectangle(int x1, int y1, int x2, int y2) {
     }
     const int right = x2 - 1;
     const int bottom = y2 - 1;
+    const uint32_t pen = ToPixel(PenColor);
+    // Pen and brush of one colour over the whole surface leave it that colour: when it is so
+    // already and unchanged since, there is nothing to do (the title paints its black panel
+    // every frame). Unchanged, it may then be drawn from its lit pixels too.
+    const bool whole = x1 <= 0 && y1 <= 0 && x2 >= width_ && y2 >= height_ &&
+                       Brush != BrushStyle::Clear && ToPixel(BrushColor) == pen;
+    if (whole && solidAt_ == changes_ && solidPixel_ == pen) {
+        return;
+    }
     if (Brush != BrushStyle::Clear && right - x1 >= 2 && bottom - y1 >= 2) {
         const uint32_t brush = ToPixel(BrushColor);
         for (int y = std::max(y1 + 1, 0); y < std::min(bottom, height_); ++y) {
             FillSpan(*this, y, x1 + 1, right - 1, brush);
         }
     }
-    const uint32_t pen = ToPixel(PenColor);
     FillSpan(*this, y1, x1, right, pen);
     FillSpan(*this, bottom, x1, right, pen);
     for (int y = std::max(y1 + 1, 0); y < std::min(bottom, height_); ++y) {
         PlotPixel(*this, x1, y, pen);
         PlotPixel(*this, right, y, pen);
+    }
+    if (whole) {
+        solidAt_ = changes_;
+        solidPixel_ = pen;
     }
 }
 

@@ -146,6 +146,8 @@ class Surface {
     uint64_t changes_ = 0;  // counts up at every possible change of the pixels
     mutable uint64_t drawnFromAt_ = ~uint64_t{0};  // changes_ when last drawn from
     mutable std::unique_ptr<LitPixels> lit_;
+    uint64_t solidAt_ = ~uint64_t{0};  // changes_ when last filled whole with solidPixel_
+    uint32_t solidPixel_ = 0;
 };
 
 // Drawing that stays the same from frame to frame, recorded once and laid over a picture as

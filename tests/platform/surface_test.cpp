@@ -191,6 +191,44 @@ TEST(SurfaceRectangle, FillRectUsesBrushColourOnlyAndIgnoresClearStyle) {
     EXPECT_EQ(Picture(s), (std::vector<std::string>{".....", ".ooo.", ".ooo.", "....."}));
 }
 
+// A surface painted whole in one colour is not painted again while unchanged: whatever changed
+// it in between, or another colour, must still be painted over.
+TEST(SurfaceRectangle, PaintingAWholeSurfaceAgainCoversEveryChange) {
+    Surface s = MakeSurface(5, 4);
+    const auto paintWhole = [&s](TColor c) {
+        s.PenColor = c;
+        s.BrushColor = c;
+        s.Brush = BrushStyle::Solid;
+        s.Rectangle(0, 0, 5, 4);
+    };
+    const auto paintedOnly = [&s](TColor c) {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                if (s.Pixel(x, y) != c) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    paintWhole(clBlack);
+    paintWhole(clBlack);
+    EXPECT_TRUE(paintedOnly(clBlack));
+    s.SetPixel(2, 2, clRed);
+    paintWhole(clBlack);
+    EXPECT_TRUE(paintedOnly(clBlack)) << "after SetPixel";
+    paintWhole(clBlack);
+    s.Scanline(3)[4] = 0xFF00FF00u;
+    paintWhole(clBlack);
+    EXPECT_TRUE(paintedOnly(clBlack)) << "after a write through Scanline";
+    paintWhole(clNavy);
+    EXPECT_TRUE(paintedOnly(clNavy)) << "another colour";
+    Surface copy = MakeSurface(5, 4, clRed);
+    s.Draw(0, 0, copy);
+    paintWhole(clNavy);
+    EXPECT_TRUE(paintedOnly(clNavy)) << "after a copy onto it";
+}
+
 // ----- Lines ----------------------------------------------------------------------------------
 
 TEST(SurfaceLine, EndPointIsNotSetAndPenMovesThere) {
