@@ -17,14 +17,11 @@ bool Valid(int control) {
     return control >= 0 && control < OptionsControlCount;
 }
 
-// "%1 は %2 と入れ替えました" with its two names.
-std::string Fill(std::string text, const std::string& first, const std::string& second) {
-    for (const auto& [mark, value] : {std::pair{"%1", &first}, std::pair{"%2", &second}}) {
-        if (const size_t at = text.find(mark); at != std::string::npos) {
-            text.replace(at, 2, *value);
-        }
-    }
-    return text;
+// A pad control's label as the dialogs show it; the same words name other things elsewhere
+// ("Start"), so they have their own context in the catalogue.
+std::string PadLabel(const plat::Catalogue* texts, plat::PadControl control) {
+    const std::string_view label = PadControlLabel(control);
+    return std::string(texts != nullptr ? texts->Find("pad control", label) : label);
 }
 
 }  // namespace
@@ -38,6 +35,26 @@ int OptionsControlIndex(std::string_view name) {
     return -1;
 }
 
+int RightEdgeOfRoom(int control) {
+    if (!Valid(control)) {
+        return 0;
+    }
+    const Place& at = Row(control).place;
+    const int page = Row(control).page;
+    // A frame's width of air before the edge.
+    int edge = page >= 0 ? OptionsPagesPlace.w - 4 : OptionsFrame.width - 4;
+    for (int i = 0; i < OptionsControlCount; ++i) {
+        const OptionsControl& other = Row(i);
+        const Place& p = other.place;
+        const bool beside = other.page == page && p.x > at.x && p.y < at.y + at.h &&
+                            at.y < p.y + p.h && other.kind != ControlKind::Memo;
+        if (beside) {
+            edge = std::min(edge, p.x - 2);
+        }
+    }
+    return edge;
+}
+
 std::string_view ActionLabel(Action action) {
     const auto i = static_cast<size_t>(action);
     return i < std::size(ActionLabels) ? ActionLabels[i] : "";
@@ -46,6 +63,10 @@ std::string_view ActionLabel(Action action) {
 std::string_view PadControlLabel(plat::PadControl control) {
     const auto i = static_cast<size_t>(control);
     return i < std::size(PadControlLabels) ? PadControlLabels[i] : "";
+}
+
+std::string_view Translated(const plat::Catalogue* texts, std::string_view text) {
+    return texts != nullptr ? texts->Find(text) : text;
 }
 
 std::string ShownKeyName(const KeyNamer& printed, KeyCode code) {
@@ -57,7 +78,8 @@ std::string ShownKeyName(const KeyNamer& printed, KeyCode code) {
     return KeyCodeName(code);
 }
 
-std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& printed) {
+std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& printed,
+                                    const plat::Catalogue* texts) {
     const Bindings defaults = DefaultBindings();
     std::vector<std::string> lines(HowToLineCount);
     for (const HowToPiece& piece : HowToPieces) {
@@ -70,7 +92,7 @@ std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& pr
                    (key == 0 || ShownKeyName(printed, key) == KeyCodeName(key));
         });
         if (asDesigned) {
-            line += piece.text;
+            line += Translated(texts, piece.text);
             continue;
         }
         std::string named;
@@ -129,6 +151,11 @@ void OptionsForm::Set(int control, int value) {
         case Field::Volume:
             values_.settings.SoundVolume = static_cast<uint8_t>(std::clamp(value, 0, MaxVolume));
             break;
+        case Field::Language:
+            if (value >= 0 && value < static_cast<int>(values_.languages.size())) {
+                values_.language = values_.languages[static_cast<size_t>(value)].code;
+            }
+            break;
         default:
             break;
     }
@@ -183,6 +210,13 @@ int OptionsForm::Value(int control) const {
             return waitItem_;
         case Field::Volume:
             return values_.settings.SoundVolume;
+        case Field::Language:
+            for (size_t i = 0; i < values_.languages.size(); ++i) {
+                if (values_.languages[i].code == values_.language) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;  // a choice from the settings file that is none of them
         default:
             return 0;
     }
@@ -202,9 +236,29 @@ std::string OptionsForm::Text(int control) const {
         return status_;
     }
     if (c.onText != nullptr && Value(control) == 1) {
-        return c.onText;
+        return std::string(Tr(c.onText));
     }
-    return c.text;
+    return std::string(Tr(c.text));
+}
+
+std::vector<std::string> OptionsForm::Items(int control) const {
+    std::vector<std::string> items;
+    if (!Valid(control)) {
+        return items;
+    }
+    const OptionsControl& c = Row(control);
+    if (c.field == Field::Language) {
+        // The languages are offered by their own names, which no catalogue holds; "Automatic"
+        // is the one to translate.
+        for (const LanguageOption& language : values_.languages) {
+            items.emplace_back(Tr(language.name));
+        }
+        return items;
+    }
+    for (const char* item : c.items) {
+        items.emplace_back(Tr(item));
+    }
+    return items;
 }
 
 void OptionsForm::ChooseCell(int row, int column) {
@@ -218,13 +272,13 @@ void OptionsForm::ChooseCell(int row, int column) {
         const auto current = values_.bindings[action].pad;
         const int next = current ? (static_cast<int>(*current) + 1) % plat::PadControlCount : 0;
         const auto control = static_cast<plat::PadControl>(next);
-        Rebound(std::string(PadControlLabel(control)), BindPad(values_.bindings, action, control));
+        Rebound(PadLabel(texts_, control), BindPad(values_.bindings, action, control));
         return;
     }
     padRow_ = -1;
     keyRow_ = row;
     keyPlace_ = column;
-    status_ = KeyPageText.waitForKey;
+    status_ = Tr(KeyPageText.waitForKey);
 }
 
 void OptionsForm::ChoosePadCell(int row) {
@@ -233,7 +287,7 @@ void OptionsForm::ChoosePadCell(int row) {
     }
     keyRow_ = -1;
     padRow_ = row;
-    status_ = KeyPageText.waitForPad;
+    status_ = Tr(KeyPageText.waitForPad);
 }
 
 bool OptionsForm::KeyPressed(KeyCode code) {
@@ -262,7 +316,7 @@ bool OptionsForm::PadPressed(plat::PadControl control) {
         return false;
     }
     const auto action = static_cast<Action>(std::exchange(padRow_, -1));
-    Rebound(std::string(PadControlLabel(control)), BindPad(values_.bindings, action, control));
+    Rebound(PadLabel(texts_, control), BindPad(values_.bindings, action, control));
     return true;
 }
 
@@ -274,8 +328,8 @@ void OptionsForm::CancelWait() {
 
 void OptionsForm::Rebound(const std::string& name, std::optional<Action> other) {
     // The line below the table names the action that gave its key or control up.
-    status_ =
-        other ? Fill(KeyPageText.swapped, name, std::string(ActionLabel(*other))) : std::string();
+    status_ = other ? plat::FormatText(Tr(KeyPageText.swapped), {name, Tr(ActionLabel(*other))})
+                    : std::string();
 }
 
 std::string OptionsForm::CellText(int row, int column) const {
@@ -284,7 +338,7 @@ std::string OptionsForm::CellText(int row, int column) const {
     }
     const ActionBinding& b = values_.bindings.actions[static_cast<size_t>(row)];
     if (column == PadColumn) {
-        return b.pad ? std::string(PadControlLabel(*b.pad)) : KeyPageText.none;
+        return b.pad ? PadLabel(texts_, *b.pad) : KeyPageText.none;
     }
     const KeyCode key = b.keys[static_cast<size_t>(column)];
     return key == 0 ? KeyPageText.none : ShownKeyName(printed_, key);
@@ -361,8 +415,9 @@ void LetterGrid::Select(int row, int index) {
     }
 }
 
-std::string LetterLabel(const LetterCell& cell) {
-    return cell.label != nullptr ? std::string(cell.label) : std::string(1, cell.character);
+std::string LetterLabel(const LetterCell& cell, const plat::Catalogue* texts) {
+    return cell.label != nullptr ? std::string(Translated(texts, cell.label))
+                                 : std::string(1, cell.character);
 }
 
 void LetterGrid::Reset() {

@@ -45,7 +45,8 @@ enum class ControlKind : uint8_t {
     Memo,      // read-only lines filling their page
     KeyTable,  // the actions with their keys and pad controls
     Label,
-    Edit,  // one line of text
+    Edit,    // one line of text
+    Choice,  // a framed drop-down list under a caption, its items given by the form
 };
 
 // What pressing a control runs.
@@ -68,24 +69,25 @@ enum class Field : uint8_t {
     RankReset,  // the ranking reset armed for OK
     Status,     // the key page's line: what a rebinding waits for or did
     HowTo,      // the lines on how to play, written from the bindings
+    Language,   // the language of the texts: not a setting of the table, never recorded
 };
 
 // ---- The options dialog "Option"
 
-inline constexpr DialogFrame OptionsFrame = {"Form4", "Option", 387, 285, 12};
+inline constexpr DialogFrame OptionsFrame = {"Form4", N_("Option"), 387, 285, 12};
 
 inline constexpr const char* OptionsPageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3"};
-inline constexpr const char* OptionsPageCaptions[] = {"設定", "操作方法", "キー設定"};
+inline constexpr const char* OptionsPageCaptions[] = {N_("設定"), N_("操作方法"), N_("キー設定")};
 inline constexpr int OptionsPageCount = 3;
 inline constexpr Place OptionsPagesPlace = {0, 0, 385, 257};
 inline constexpr const char* OptionsPagesName = "PageControl1";
 
 // The "Wait" items, fastest first: item i runs the game every 20 x i + 1 ms.
-inline constexpr const char* WaitCaptions[] = {"はやい", "ややはやい", "ふつう", "ややおそい",
-                                               "おそい"};
+inline constexpr const char* WaitCaptions[] = {N_("はやい"), N_("ややはやい"), N_("ふつう"),
+                                               N_("ややおそい"), N_("おそい")};
 static_assert(std::size(WaitCaptions) == WaitItemCount, "a caption for each Wait item");
 // The key table's column heads: the two keys, then the pad.
-inline constexpr const char* KeyColumnCaptions[] = {"キー1", "キー2", "パッド"};
+inline constexpr const char* KeyColumnCaptions[] = {N_("キー1"), N_("キー2"), N_("パッド")};
 inline constexpr int PadColumn = 2;
 
 // No preset: the page's presets leave the control alone.
@@ -113,7 +115,7 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {217, 8, 81, 17},
-     .text = "効果音ＯＮ",
+     .text = N_("効果音ＯＮ"),
      .field = Field::Switch,
      .setting = &Settings::SoundEnabled,
      .preset = 1},
@@ -122,13 +124,13 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::Slider,
      .page = 0,
      .place = {300, 8, 76, 17},
-     .text = "効果音の音量",
+     .text = N_("効果音の音量"),
      .field = Field::Volume},
     {.name = "RadioGroup1",
      .kind = ControlKind::RadioGroup,
      .page = 0,
      .place = {5, 51, 108, 126},
-     .text = "Wait",
+     .text = N_("Wait"),
      .items = WaitCaptions,
      .field = Field::Wait,
      .preset = 1},
@@ -136,7 +138,7 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {6, 192, 145, 17},
-     .text = "実行速度メーター表示",
+     .text = N_("実行速度メーター表示"),
      .field = Field::Switch,
      .setting = &Settings::MeterEnabled,
      .preset = 0},
@@ -145,21 +147,21 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::Button,
      .page = 0,
      .place = {264, 200, 99, 25},
-     .text = "ランキング初期化",
-     .onText = "初期化します",
+     .text = N_("ランキング初期化"),
+     .onText = N_("初期化します"),
      .field = Field::RankReset,
      .command = DialogCommand::Toggle},
     {.name = "Button4",
      .kind = ControlKind::Button,
      .page = 0,
      .place = {264, 168, 97, 25},
-     .text = "デフォルト設定",
+     .text = N_("デフォルト設定"),
      .command = DialogCommand::Presets},
     {.name = "CheckBox3",
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {216, 29, 113, 17},
-     .text = "階級日本語表記",
+     .text = N_("階級日本語表記"),
      .field = Field::Switch,
      .setting = &Settings::JapaneseRankTitles,
      .preset = 0},
@@ -167,7 +169,7 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {9, 28, 97, 17},
-     .text = "Lite実行モード",
+     .text = N_("Lite実行モード"),
      .field = Field::Switch,
      .setting = &Settings::LiteMode,
      .preset = 1},
@@ -176,11 +178,19 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::CheckBox,
      .page = 0,
      .place = {217, 63, 154, 17},
-     .text = "ビジュアルシーンスキップ",
+     .text = N_("ビジュアルシーンスキップ"),
      .field = Field::Switch,
      .setting = &Settings::SceneSkip,
      .enabledBy = &Settings::ScenesPresent,
      .preset = 0},
+    // Ours: the language of the texts. Its items are the form's: "Automatic" (the system's
+    // language), the texts as designed, then each catalogue present, by its own name.
+    {.name = "LanguageBox",
+     .kind = ControlKind::Choice,
+     .page = 0,
+     .place = {217, 90, 154, 46},
+     .text = N_("Language"),
+     .field = Field::Language},
     {.name = "Memo1",
      .kind = ControlKind::Memo,
      .page = 1,
@@ -204,7 +214,7 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::CheckBox,
      .page = 2,
      .place = {6, 210, 180, 17},
-     .text = "パッドを振動させる",
+     .text = N_("パッドを振動させる"),
      .field = Field::Switch,
      .setting = &Settings::PadRumble,
      .preset = 1},
@@ -213,38 +223,46 @@ inline constexpr OptionsControl OptionsControls[] = {
      .kind = ControlKind::Button,
      .page = 2,
      .place = {264, 206, 110, 25},
-     .text = "デフォルトに戻す",
+     .text = N_("デフォルトに戻す"),
      .command = DialogCommand::Presets},
     {.name = "Button1",
      .kind = ControlKind::Button,
      .page = -1,
      .place = {232, 258, 73, 25},
-     .text = "OK",
+     .text = N_("OK"),
      .command = DialogCommand::Accept,
      .isDefault = true},
     {.name = "Button2",
      .kind = ControlKind::Button,
      .page = -1,
      .place = {312, 258, 65, 25},
-     .text = "Cancel",
+     .text = N_("Cancel"),
      .command = DialogCommand::Cancel},
 };
 inline constexpr int OptionsControlCount = static_cast<int>(std::size(OptionsControls));
 
 // The index of a control by its name; -1 for none.
 int OptionsControlIndex(std::string_view name);
+// Where a control may end at the most: a check box or button whose translated caption is wider
+// than its place grows to the right up to the next control beside it, or the page's edge.
+int RightEdgeOfRoom(int control);
 
 // The key page's lines, one per action in Action order, and the pad's controls as shown.
 inline constexpr const char* ActionLabels[] = {
-    "旋回 左",   "旋回 右",    "スピードアップ",       "スピードダウン",
-    "微調整 左", "微調整 右",  "レーザー発射",         "ミサイル発射",
-    "ポーズ",    "オプション", "マウスカーソルOn/Off",
+    N_("旋回 左"),   N_("旋回 右"),    N_("スピードアップ"),       N_("スピードダウン"),
+    N_("微調整 左"), N_("微調整 右"),  N_("レーザー発射"),         N_("ミサイル発射"),
+    N_("ポーズ"),    N_("オプション"), N_("マウスカーソルOn/Off"),
 };
 static_assert(std::size(ActionLabels) == ActionCount, "one key page line per action");
 inline constexpr const char* PadControlLabels[] = {
-    "A",          "B",           "X",        "Y",          "Back",       "Start",
-    "LB",         "RB",          "D-pad up", "D-pad down", "D-pad left", "D-pad right",
-    "Stick left", "Stick right", "Stick up", "Stick down",
+    NC_("pad control", "A"),          NC_("pad control", "B"),
+    NC_("pad control", "X"),          NC_("pad control", "Y"),
+    NC_("pad control", "Back"),       NC_("pad control", "Start"),
+    NC_("pad control", "LB"),         NC_("pad control", "RB"),
+    NC_("pad control", "D-pad up"),   NC_("pad control", "D-pad down"),
+    NC_("pad control", "D-pad left"), NC_("pad control", "D-pad right"),
+    NC_("pad control", "Stick left"), NC_("pad control", "Stick right"),
+    NC_("pad control", "Stick up"),   NC_("pad control", "Stick down"),
 };
 static_assert(std::size(PadControlLabels) == plat::PadControlCount, "one label per pad control");
 std::string_view ActionLabel(Action action);
@@ -254,13 +272,13 @@ std::string_view PadControlLabel(plat::PadControl control);
 struct KeyPageTexts {
     const char* waitForKey;  // a key's cell was chosen
     const char* waitForPad;  // a pad's cell was chosen with the pad's A
-    const char* swapped;     // "%1" took the place of "%2"'s
+    const char* swapped;     // a key or pad control (%1$s) swapped with an action's (%2$s)
     const char* none;        // a place with nothing bound
 };
 inline constexpr KeyPageTexts KeyPageText = {
-    "新しいキーを押してください（Escでキャンセル）",
-    "パッドのボタンを押してください（Escでキャンセル）",
-    "%1 は %2 と入れ替えました",
+    N_("新しいキーを押してください（Escでキャンセル）"),
+    N_("パッドのボタンを押してください（Escでキャンセル）"),
+    N_("%1$s は %2$s と入れ替えました"),
     "-",
 };
 
@@ -295,37 +313,37 @@ inline constexpr KeySlot PauseKeys[] = {{Action::Pause, 0}, {Action::Pause, 1}};
 inline constexpr KeySlot OptionsKeys[] = {{Action::Options, 0}, {Action::Options, 1}};
 inline constexpr KeySlot CursorKeys[] = {{Action::Cursor, 0}, {Action::Cursor, 1}};
 inline constexpr HowToPiece HowToPieces[] = {
-    {1, "   旋回： "},
-    {1, "テンキー[１] [３]", TurnKeypad},
-    {1, " or "},
-    {1, "カーソル左右", TurnArrows},
-    {2, "微調整： "},
-    {2, "テンキー[４] [6]", TrimKeypad},
-    {2, " ｏｒ "},
-    {2, "[Ａ] [Ｓ]", TrimLetters},
-    {4, " スピードアップ： "},
-    {4, "テンキー[５]", FasterKeypad},
-    {4, " ｏｒ "},
-    {4, "カーソル上", FasterArrow},
-    {5, "           ダウン： "},
-    {5, "テンキー［２］", SlowerKeypad},
-    {5, " ｏｒ "},
-    {5, "カーソル下", SlowerArrow},
-    {7, "  レーザー発射： "},
-    {7, "[Ｍ]", LasersFirst},
-    {7, " ｏｒ "},
-    {7, "[Ｘ]", LasersSecond},
-    {9, "  ミサイル発射： "},
-    {9, "[Ｎ]", MissilesFirst},
-    {9, " ｏｒ "},
-    {9, "[Ｚ]", MissilesSecond},
-    {11, "ポーズ："},
-    {11, "[P]", PauseKeys},
-    {12, "オプション："},
-    {12, "[O]", OptionsKeys},
-    {13, "マウスカーソルOn/Off："},
-    {13, "［Delete］", CursorKeys},
-    {15, "     マウス右クリックでポップアップメニューが出ます。"},
+    {1, N_("   旋回： ")},
+    {1, N_("テンキー[１] [３]"), TurnKeypad},
+    {1, N_(" or ")},
+    {1, N_("カーソル左右"), TurnArrows},
+    {2, N_("微調整： ")},
+    {2, N_("テンキー[４] [6]"), TrimKeypad},
+    {2, N_(" ｏｒ ")},
+    {2, N_("[Ａ] [Ｓ]"), TrimLetters},
+    {4, N_(" スピードアップ： ")},
+    {4, N_("テンキー[５]"), FasterKeypad},
+    {4, N_(" ｏｒ ")},
+    {4, N_("カーソル上"), FasterArrow},
+    {5, N_("           ダウン： ")},
+    {5, N_("テンキー［２］"), SlowerKeypad},
+    {5, N_(" ｏｒ ")},
+    {5, N_("カーソル下"), SlowerArrow},
+    {7, N_("  レーザー発射： ")},
+    {7, N_("[Ｍ]"), LasersFirst},
+    {7, N_(" ｏｒ ")},
+    {7, N_("[Ｘ]"), LasersSecond},
+    {9, N_("  ミサイル発射： ")},
+    {9, N_("[Ｎ]"), MissilesFirst},
+    {9, N_(" ｏｒ ")},
+    {9, N_("[Ｚ]"), MissilesSecond},
+    {11, N_("ポーズ：")},
+    {11, N_("[P]"), PauseKeys},
+    {12, N_("オプション：")},
+    {12, N_("[O]"), OptionsKeys},
+    {13, N_("マウスカーソルOn/Off：")},
+    {13, N_("［Delete］"), CursorKeys},
+    {15, N_("     マウス右クリックでポップアップメニューが出ます。")},
 };
 
 // The name a key carries on the player's keyboard ("," for the key a US keyboard prints M on,
@@ -333,8 +351,12 @@ inline constexpr HowToPiece HowToPieces[] = {
 using KeyNamer = std::function<std::string(KeyCode)>;
 // The name the dialogs show for a key: the printed one where known, else the built-in one.
 std::string ShownKeyName(const KeyNamer& printed, KeyCode code);
-// The sixteen lines on how to play under these bindings.
-std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& printed);
+// A text of the description as the player reads it: its translation in texts, else as designed
+// (no catalogue: as designed).
+std::string_view Translated(const plat::Catalogue* texts, std::string_view text);
+// The sixteen lines on how to play under these bindings, in the language of texts.
+std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& printed,
+                                    const plat::Catalogue* texts = nullptr);
 
 // The options dialog's rules, whichever front end draws it. It edits a copy of the settings
 // through the table's rows. Like the dialog's controls it keeps the Wait item between openings:
@@ -343,6 +365,12 @@ std::vector<std::string> HowToLines(const Bindings& bindings, const KeyNamer& pr
 class OptionsForm {
   public:
     explicit OptionsForm(KeyNamer printed = {});
+
+    // The catalogue the dialog's texts are shown from: the game's, which follows the player's
+    // language (nullptr: as designed). Every text the form hands out is translated; the front
+    // ends translate the description's fixed texts (captions, items, column heads) with Tr.
+    void SetTexts(const plat::Catalogue* texts) { texts_ = texts; }
+    std::string_view Tr(std::string_view text) const { return Translated(texts_, text); }
 
     // Filled from the game's values, on the first page, the ranking reset idle, nothing waited for.
     void Open(const OptionsDialogState& state);
@@ -353,17 +381,19 @@ class OptionsForm {
     int Page() const { return page_; }
     void ShowPage(int page);
 
-    // The player set a check box (0 or 1), a Wait item, the slider.
+    // The player set a check box (0 or 1), a Wait item, the slider, a choice's item.
     void Set(int control, int value);
     // The player pressed a button; Accept and Cancel say how the dialog ends.
     enum class Outcome : uint8_t { Open, Accepted, Cancelled };
     Outcome Press(int control);
 
     // What a control shows: its value (a switch or the reset 0 or 1, the Wait item or -1, the
-    // volume), whether it takes input, its caption.
+    // volume, a choice's item or -1), whether it takes input, its caption, the items of a radio
+    // group or a choice.
     int Value(int control) const;
     bool Enabled(int control) const;
     std::string Text(int control) const;
+    std::vector<std::string> Items(int control) const;
 
     // The key page. A key's cell chosen (a click, Enter) waits for the next key pressed, which
     // takes its place; a key bound elsewhere swaps places, and the status line says so. A pad's
@@ -380,7 +410,9 @@ class OptionsForm {
     void CancelWait();
     std::string CellText(int row, int column) const;
     const std::string& Status() const { return status_; }
-    std::vector<std::string> HowTo() const { return HowToLines(values_.bindings, printed_); }
+    std::vector<std::string> HowTo() const {
+        return HowToLines(values_.bindings, printed_, texts_);
+    }
 
     // The key names change with the keyboard layout: a front end that learns of a new one
     // says so here.
@@ -390,6 +422,7 @@ class OptionsForm {
     void Rebound(const std::string& name, std::optional<Action> other);
 
     KeyNamer printed_;
+    const plat::Catalogue* texts_ = nullptr;
     OptionsDialogState values_;
     int page_ = 0;
     int waitItem_ = -1;
@@ -401,7 +434,7 @@ class OptionsForm {
 
 // ---- The name entry "NameEntry"
 
-inline constexpr DialogFrame NameEntryFrame = {"Form3", "NameEntry", 189, 56, 12};
+inline constexpr DialogFrame NameEntryFrame = {"Form3", N_("NameEntry"), 189, 56, 12};
 
 struct NameEntryControl {
     const char* name;
@@ -413,9 +446,9 @@ struct NameEntryControl {
 };
 inline constexpr NameEntryControl NameEntryControls[] = {
     // Its caption becomes "Rank In N" before each entry.
-    {"Panel1", ControlKind::Label, {11, 4, 105, 17}, "Name Entry", 16},
+    {"Panel1", ControlKind::Label, {11, 4, 105, 17}, N_("Name Entry"), 16},
     {"Edit1", ControlKind::Edit, {16, 24, 97, 27}, "", 19},
-    {"Button1", ControlKind::Button, {120, 24, 65, 25}, "OK", 16, true},
+    {"Button1", ControlKind::Button, {120, 24, 65, 25}, N_("OK"), 16, true},
 };
 inline constexpr int NameMaxLength = 6;  // characters typed
 // TRANSLATORS: over the name entry: the place 1..5 the new result takes in the ranking.
@@ -442,12 +475,13 @@ inline constexpr const char* LetterRows[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "
                                              "nopqrstuvwxyz", "0123456789.-!", "?&"};
 // The last row goes on after its characters with these.
 inline constexpr LetterCell LetterKeys[] = {
-    {"Space", LetterCellKind::Character, ' ', 2, 3},
-    {"Del", LetterCellKind::Delete, '\0', 5, 4},
-    {"OK", LetterCellKind::Ok, '\0', 9, 4},
+    {N_("Space"), LetterCellKind::Character, ' ', 2, 3},
+    {N_("Del"), LetterCellKind::Delete, '\0', 5, 4},
+    {N_("OK"), LetterCellKind::Ok, '\0', 9, 4},
 };
 
-std::string LetterLabel(const LetterCell& cell);
+// A cell's label in the language of texts.
+std::string LetterLabel(const LetterCell& cell, const plat::Catalogue* texts = nullptr);
 
 enum class Direction : uint8_t { Up, Down, Left, Right };
 
@@ -483,6 +517,9 @@ class LetterGrid {
 // name closed empty is asked again with OK as it was.
 class NameEntryForm {
   public:
+    // The catalogue its caption is shown from (see OptionsForm::SetTexts).
+    void SetTexts(const plat::Catalogue* texts) { texts_ = texts; }
+    std::string_view Tr(std::string_view text) const { return Translated(texts_, text); }
     // Before an entry ("Rank In 2"); nothing changes on a re-ask after an empty answer.
     void Prepare(const std::string& caption);
     // The text after the player changed it, without control characters (a pasted line break),
@@ -490,7 +527,8 @@ class NameEntryForm {
     std::string Edited(const std::string& text);
     // The text the dialog closed with; an empty one makes the next Prepare a re-ask.
     void Closed(const std::string& text);
-    const std::string& Caption() const { return caption_; }
+    // Translated; a caption prepared by the game ("Rank In 2") comes translated already.
+    std::string Caption() const { return std::string(Tr(caption_)); }
     const std::string& Text() const { return text_; }
     bool OkEnabled() const { return okEnabled_; }
     LetterGrid& Picker() { return picker_; }
@@ -507,6 +545,7 @@ class NameEntryForm {
     PadStep Take() const;
 
   private:
+    const plat::Catalogue* texts_ = nullptr;
     std::string caption_ = NameEntryControls[0].text;
     std::string text_;
     bool okEnabled_ = false;
@@ -525,8 +564,8 @@ struct QuestionText {
     const char* yes;  // the browser's buttons; the desktop shows its toolkit's own Yes and No
     const char* no;
 };
-inline constexpr QuestionText QuitQuestion = {"アプリケーションの終了", "終了しますか？", "Yes",
-                                              "No"};
+inline constexpr QuestionText QuitQuestion = {N_("アプリケーションの終了"), N_("終了しますか？"),
+                                              N_("Yes"), N_("No")};
 
 // ---- The pop-up menu "PopupMenu1"
 
@@ -539,12 +578,12 @@ struct MenuRow {
 };
 inline constexpr const char* PopupMenuName = "PopupMenu1";
 inline constexpr MenuRow MenuRows[] = {
-    {"Option", "Opiton(O)", MenuItem::Option, false},
+    {"Option", N_("Opiton(O)"), MenuItem::Option, false},
     {nullptr, nullptr, MenuItem::Option, false},
-    {"Pause1", "Pause(P)", MenuItem::Pause, true},
+    {"Pause1", N_("Pause(P)"), MenuItem::Pause, true},
     {nullptr, nullptr, MenuItem::Option, false},
-    {"GameOver1", "GameOver", MenuItem::GameOver, false},
-    {"End1", "End", MenuItem::End, false},
+    {"GameOver1", N_("GameOver"), MenuItem::GameOver, false},
+    {"End1", N_("End"), MenuItem::End, false},
 };
 // The command an item gives the run (Option and Pause as the O and P keys, and recorded as
 // them); End has none: it closes the window, through the quit question.

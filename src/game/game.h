@@ -156,6 +156,11 @@ class Game : public SimState {
     std::vector<std::string> LanguagesPresent() const;
     // A catalogue's language by its own name ("English"); its folder name when it has none.
     std::string LanguageName(const std::string& language) const;
+    // What the options dialog offers: automatic, the texts as designed, each catalogue present.
+    std::vector<LanguageOption> LanguageOptions() const;
+    // The player's choice from the options dialog: kept in the settings file from now on and
+    // applied at once, when it differs from the one in force.
+    void ChooseLanguage(const std::string& choice);
     // What the environment asks for, most wanted first (the locale variables, the browser's
     // languages); empty for the C locale. Set by the run before start-up.
     std::vector<std::string> WantedLanguages;

@@ -1,6 +1,7 @@
 // The options dialog from the game's side: it edits a copy of the settings, the interval and the
 // bindings, and OK puts the copy in place.
 #include "game/game.h"
+#include "platform/language.h"
 
 namespace orv {
 
@@ -9,6 +10,8 @@ void Game::ShowOptions() {
     // from inside a tick.
     SetTimerEnabled(false);
     OptionsDialogState state{settings, Timer1.Interval, bindings};
+    state.language = LanguageChoice.empty() ? std::string(plat::AutomaticLanguage) : LanguageChoice;
+    state.languages = LanguageOptions();
     const bool accepted = questions.ShowOptionsDialog(state);
     if (accepted) {
         if (state.interval != Timer1.Interval) {
@@ -19,6 +22,7 @@ void Game::ShowOptions() {
         if (state.rankResetRequested) {
             ResetRanking();
         }
+        ChooseLanguage(state.language);
     }
     // Refilled whatever the answer: the side panel and the title read the list directly.
     FillRankTitles();

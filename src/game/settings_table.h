@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/controls.h"
 
@@ -160,13 +162,24 @@ inline constexpr TextSetting LanguageSetting = {"Language", "Texts"};
 constexpr const char* ResetAnswerKey = "reset";
 constexpr int ResetAnswerSince = 1;
 
+// A language the options dialog offers for the texts: the choice's value ("auto", "ja" or a
+// catalogue's language) and the name it is offered under.
+struct LanguageOption {
+    std::string code;
+    std::string name;
+    bool operator==(const LanguageOption&) const = default;
+};
+
 // What the options dialog edits: a copy of the settings, the interval and the bindings, and
-// whether OK resets the ranking.
+// whether OK resets the ranking; and the language of the texts with the languages offered,
+// which no recording holds (the texts steer nothing).
 struct OptionsDialogState {
     Settings settings;
     int interval = 20;  // Timer1's, in ms
     Bindings bindings = DefaultBindings();
     bool rankResetRequested = false;
+    std::string language = "auto";
+    std::vector<LanguageOption> languages;
     bool operator==(const OptionsDialogState&) const = default;
 };
 

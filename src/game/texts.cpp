@@ -81,6 +81,29 @@ std::vector<std::string> Game::LanguagesPresent() const {
     return LocaleDir.empty() ? std::vector<std::string>() : plat::CataloguesIn(LocaleDir);
 }
 
+std::vector<LanguageOption> Game::LanguageOptions() const {
+    // TRANSLATORS: the options dialog's language choice that follows the system's language.
+    std::vector<LanguageOption> options = {{std::string(plat::AutomaticLanguage), N_("Automatic")},
+                                           {std::string(plat::OriginalLanguage), "日本語"}};
+    for (const std::string& language : LanguagesPresent()) {
+        if (language != plat::OriginalLanguage) {
+            options.push_back({language, LanguageName(language)});
+        }
+    }
+    return options;
+}
+
+void Game::ChooseLanguage(const std::string& choice) {
+    const std::string inForce =
+        LanguageChoice.empty() ? std::string(plat::AutomaticLanguage) : LanguageChoice;
+    if (choice == inForce || !plat::IsLanguageName(choice)) {
+        return;
+    }
+    LanguageChoice = choice;
+    LanguageChoiceChanged = true;
+    ApplyLanguage();
+}
+
 std::string Game::LanguageName(const std::string& language) const {
     plat::Catalogue catalogue;
     std::string error;

@@ -44,6 +44,10 @@ using orv::ClientWidth;
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
 
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The steady clock the input's pacer counts in.
 double NowMs() {
     return std::chrono::duration<double, std::milli>(
@@ -175,6 +179,15 @@ void TForm1::SyncMenu() {
     for (const auto& [item, action] : menuItems_) {
         action->setEnabled(orv::MenuItemEnabled(game_, item));
         action->setChecked(orv::MenuItemChecked(game_, item));
+    }
+    // In the language in force as it opens.
+    for (const orv::MenuRow& row : orv::MenuRows) {
+        if (row.name == nullptr) {
+            continue;
+        }
+        if (auto* action = PopupMenu1->findChild<QAction*>(row.name)) {
+            action->setText(Utf8(game_.Tr(row.text)));
+        }
     }
 }
 
@@ -357,8 +370,7 @@ void TForm1::ShowSplash() {
     // step of the bar then repaints it there (TForm2::SetProgress).
     // TRANSLATORS: the splash window's words while the game starts: "please wait a moment".
     const std::string_view wait = game_.Tr("少々お待ちください");
-    form2_ =
-        std::make_unique<TForm2>(QString::fromUtf8(wait.data(), static_cast<int>(wait.size())));
+    form2_ = std::make_unique<TForm2>(Utf8(wait));
     form2_->show();
     WaitUntilExposed(*form2_);
     form2_->repaint();
@@ -399,8 +411,8 @@ bool TForm1::AskQuit() {
         return true;
     }
     // The toolkit's own Yes and No, in the desktop's language.
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(orv::QuitQuestion.caption),
-                    QString::fromUtf8(orv::QuitQuestion.text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, Utf8(game_.Tr(orv::QuitQuestion.caption)),
+                    Utf8(game_.Tr(orv::QuitQuestion.text)), QMessageBox::Yes | QMessageBox::No,
                     this, DialogFlags);
     return box.exec() == QMessageBox::Yes;
 }
@@ -409,6 +421,7 @@ std::string TForm1::AskPilotName(const std::string& caption) {
     // One dialog for the whole run, owned by the window.
     if (form3_ == nullptr) {
         form3_ = new TForm3(this);
+        form3_->SetTexts(&game_.Texts);
     }
     form3_->ShowPicker(pad_ && pad_->Connected());
     std::string name = terminating_ ? std::string() : form3_->AskName(caption);
@@ -429,6 +442,7 @@ bool TForm1::ShowOptionsDialog(orv::OptionsDialogState& state) {
     }
     if (form4_ == nullptr) {
         form4_ = new TForm4(this);  // a child: a dialog of this window, for the window manager too
+        form4_->SetTexts(&game_.Texts);
         // The volume slider is heard as it moves, with the laser's sound (short, and the one
         // heard most). The next game sound takes the saved volume again (PlaySound), so Cancel
         // leaves nothing behind.

@@ -167,8 +167,20 @@ void TForm3::Confirm() {
     }
 }
 
+void TForm3::SetTexts(const plat::Catalogue* texts) {
+    form_.SetTexts(texts);
+    Picker->SetTexts(texts);
+}
+
 void TForm3::Prepare(const std::string& caption) {
     form_.Prepare(caption);
+    // The language may have changed since the last entry.
+    setWindowTitle(QString::fromStdString(std::string(form_.Tr(orv::NameEntryFrame.caption))));
+    for (const orv::NameEntryControl& c : orv::NameEntryControls) {
+        if (c.kind == orv::ControlKind::Button) {
+            Button1->setText(QString::fromStdString(std::string(form_.Tr(c.text))));
+        }
+    }
     Refresh();
 }
 

@@ -21,6 +21,10 @@ class TForm3 : public QDialog, public PadAnswering {
   public:
     explicit TForm3(QWidget* parent = nullptr);
 
+    // The catalogue its texts are shown from (the game's, which follows the player's language);
+    // without one, the texts as designed. Read at each opening.
+    void SetTexts(const plat::Catalogue* texts);
+
     // Shows the dialog modally with the rank caption and returns the text it closed with.
     // After an empty answer the next call is a re-ask: OK keeps the state it had.
     std::string AskName(const std::string& caption);

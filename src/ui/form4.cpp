@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,10 +12,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStringList>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "game/settings_table.h"
@@ -27,8 +30,23 @@ namespace orvui {
 
 namespace {
 
-QString Utf8(const std::string& text) {
-    return QString::fromStdString(text);
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The width a check box or a button needs to show its caption whole.
+int WidthFor(QWidget* w, const QString& text) {
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        const QString was = box->text();
+        box->setText(text);
+        const int width = box->sizeHint().width();
+        box->setText(was);
+        return width;
+    }
+    const QStyle* style = w->style();
+    return w->fontMetrics().horizontalAdvance(text) +
+           2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) +
+                style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w));
 }
 
 // The page's lines, as the form writes them from the bindings.
@@ -56,7 +74,12 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, DialogFlags) {
         return orv::KeyNamer([layout](orv::KeyCode code) { return layout->Name(code); });
     };
     Build();
+    Retranslate();
     Refresh();
+}
+
+void TForm4::SetTexts(const plat::Catalogue* texts) {
+    form_.SetTexts(texts);
 }
 
 void TForm4::Build() {
@@ -194,6 +217,22 @@ void TForm4::Build() {
                 w = table;
                 break;
             }
+            case orv::ControlKind::Choice: {
+                auto* group = new QGroupBox(text, page);
+                auto* column = new QVBoxLayout(group);
+                column->setContentsMargins(8, 2, 8, 4);
+                auto* list = new QComboBox(group);
+                column->addWidget(list);
+                connect(list, &QComboBox::activated, this, [this, i](int item) {
+                    if (!refreshing_) {
+                        form_.Set(i, item);
+                        Refresh();
+                    }
+                });
+                order.push_back(list);
+                w = group;
+                break;
+            }
             case orv::ControlKind::Label:
             case orv::ControlKind::Edit:
                 w = new QLabel(text, page);
@@ -203,7 +242,7 @@ void TForm4::Build() {
         if (c.kind != orv::ControlKind::Memo) {
             w->setGeometry(c.place.x, c.place.y, c.place.w, c.place.h);
         }
-        if (c.kind != orv::ControlKind::RadioGroup) {
+        if (c.kind != orv::ControlKind::RadioGroup && c.kind != orv::ControlKind::Choice) {
             order.push_back(w);
         }
         controls_[static_cast<size_t>(i)] = w;
@@ -233,6 +272,67 @@ void TForm4::Build() {
     named(KeyTable, "KeyTable");
     named(KeyStatus, "KeyStatus");
     named(KeyDefaults, "KeyDefaults");
+    named(LanguageBox, "LanguageBox");
+    LanguageList = LanguageBox->findChild<QComboBox*>();
+}
+
+void TForm4::Retranslate() {
+    setWindowTitle(Utf8(form_.Tr(orv::OptionsFrame.caption)));
+    for (int p = 0; p < orv::OptionsPageCount; ++p) {
+        PageControl1->setTabText(p, Utf8(form_.Tr(orv::OptionsPageCaptions[p])));
+    }
+    for (int i = 0; i < orv::OptionsControlCount; ++i) {
+        const orv::OptionsControl& c = orv::OptionsControls[i];
+        QWidget* w = controls_[static_cast<size_t>(i)];
+        const QString text = Utf8(form_.Tr(c.text));
+        switch (c.kind) {
+            case orv::ControlKind::CheckBox:
+                static_cast<QCheckBox*>(w)->setText(text);
+                break;
+            case orv::ControlKind::RadioGroup: {
+                static_cast<QGroupBox*>(w)->setTitle(text);
+                const std::vector<std::string> items = form_.Items(i);
+                for (size_t item = 0; item < items.size() && item < WaitItems.size(); ++item) {
+                    WaitItems[item]->setText(Utf8(items[item]));
+                }
+                break;
+            }
+            case orv::ControlKind::Choice:
+                static_cast<QGroupBox*>(w)->setTitle(text);
+                break;
+            case orv::ControlKind::Slider:
+                w->setAccessibleName(text);
+                break;
+            case orv::ControlKind::KeyTable: {
+                auto* table = static_cast<QTableWidget*>(w);
+                QStringList heads;
+                for (const char* head : c.items) {
+                    heads << Utf8(form_.Tr(head));
+                }
+                table->setHorizontalHeaderLabels(heads);
+                QStringList actions;
+                for (const char* label : orv::ActionLabels) {
+                    actions << Utf8(form_.Tr(label));
+                }
+                table->setVerticalHeaderLabels(actions);
+                break;
+            }
+            default:
+                break;
+        }
+        if (c.kind != orv::ControlKind::CheckBox && c.kind != orv::ControlKind::Button) {
+            continue;
+        }
+        // The designed captions keep the designed places.
+        int width = c.place.w;
+        for (const char* caption : {c.text, c.onText}) {
+            if (caption != nullptr && form_.Tr(caption) != caption) {
+                const int room = orv::RightEdgeOfRoom(i) - c.place.x;
+                width = std::max(width, std::min(WidthFor(w, Utf8(form_.Tr(caption))), room));
+            }
+        }
+        w->resize(width, c.place.h);
+    }
 }
 
 void TForm4::Refresh() {
@@ -285,6 +385,23 @@ void TForm4::Refresh() {
                         }
                     }
                 }
+                break;
+            }
+            case orv::ControlKind::Choice: {
+                auto* list = w->findChild<QComboBox*>();
+                QStringList items;
+                for (const std::string& item : form_.Items(i)) {
+                    items << Utf8(item);
+                }
+                QStringList shown;
+                for (int k = 0; k < list->count(); ++k) {
+                    shown << list->itemText(k);
+                }
+                if (shown != items) {
+                    list->clear();
+                    list->addItems(items);
+                }
+                list->setCurrentIndex(value);
                 break;
             }
             case orv::ControlKind::Label:
@@ -374,6 +491,7 @@ bool TForm4::Execute(orv::OptionsDialogState& state) {
         form_.SetKeyNamer(KeyNames());  // the layout may have changed since the last opening
     }
     form_.Open(state);
+    Retranslate();  // the language may have changed since the last opening
     Refresh();
     previewTimer_->stop();  // opening is no choice of the player's
     const bool accepted = exec() == QDialog::Accepted;

@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -29,6 +30,10 @@ class TForm4 : public QDialog, public PadAnswering {
     Q_OBJECT
   public:
     explicit TForm4(QWidget* parent = nullptr);
+
+    // The catalogue its texts are shown from (the game's, which follows the player's language);
+    // without one, the texts as designed. Read at each opening.
+    void SetTexts(const plat::Catalogue* texts);
 
     // Fills the controls from state, shows the dialog modally and on OK writes the values back
     // into state. True for OK.
@@ -58,6 +63,8 @@ class TForm4 : public QDialog, public PadAnswering {
     QTableWidget* KeyTable = nullptr;
     QLabel* KeyStatus = nullptr;
     QPushButton* KeyDefaults = nullptr;
+    QGroupBox* LanguageBox = nullptr;  // the language of the texts
+    QComboBox* LanguageList = nullptr;
 
     // Plays a short game sound at the given volume, so the player hears the level while moving
     // TrackBar1, before OK: once the value has settled (PreviewSettleMs after the last key or
@@ -81,6 +88,9 @@ class TForm4 : public QDialog, public PadAnswering {
 
   private:
     void Build();
+    // The description's fixed texts in the language of the texts; a control whose translated
+    // caption is wider than its place grows to the right as far as the page leaves room.
+    void Retranslate();
     // Every control shown as the form has it.
     void Refresh();
     void Press(int control);

@@ -64,14 +64,14 @@ void LetterPicker::SetOkEnabled(bool enabled) {
 }
 
 QString LetterPicker::CurrentLabel() const {
-    return QString::fromStdString(orv::LetterLabel(grid_.Current()));
+    return QString::fromStdString(orv::LetterLabel(grid_.Current(), texts_));
 }
 
 QRect LetterPicker::CellRect(const QString& label) const {
     const auto& rows = grid_.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int i = 0; i < static_cast<int>(rows[r].size()); ++i) {
-            if (QString::fromStdString(orv::LetterLabel(rows[r][i])) == label) {
+            if (QString::fromStdString(orv::LetterLabel(rows[r][i], texts_)) == label) {
                 return RectOf({r, i});
             }
         }
@@ -105,7 +105,7 @@ void LetterPicker::paintEvent(QPaintEvent*) {
             ink = pal.color(QPalette::Disabled, QPalette::Text);
         }
         p.setPen(ink);
-        p.drawText(box, Qt::AlignCenter, QString::fromStdString(orv::LetterLabel(c)));
+        p.drawText(box, Qt::AlignCenter, QString::fromStdString(orv::LetterLabel(c, texts_)));
     };
     const auto& rows = grid_.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

@@ -25,6 +25,11 @@ class LetterPicker : public QWidget {
     void Activate();
     // The OK cell is drawn greyed while the dialog's OK button is.
     void SetOkEnabled(bool enabled);
+    // The catalogue the wide cells' labels are shown from (nullptr: as designed).
+    void SetTexts(const plat::Catalogue* texts) {
+        texts_ = texts;
+        update();
+    }
 
     QString CurrentLabel() const;
     // Where the cell with this label lies, in the picker's coordinates; empty when none has it.
@@ -51,6 +56,7 @@ class LetterPicker : public QWidget {
     bool PositionAt(const QPoint& point, Position& p) const;
 
     orv::LetterGrid& grid_;
+    const plat::Catalogue* texts_ = nullptr;
     bool okEnabled_ = true;
     bool pressed_ = false;
     Position pressedAt_;

@@ -8,8 +8,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/dialogs_json.h"
+#include "platform/language.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -269,6 +271,75 @@ TEST(OptionsForm, KeyCellsAndTheHowToPageUseThePrintedNames) {
     form.KeyPressed(24);  // the key printed A
     EXPECT_EQ(form.CellText(lasers, 0), "A");
     EXPECT_EQ(form.HowTo().at(7), "  レーザー発射： [A] ｏｒ [Ｘ]");
+}
+
+// The English catalogue as the build made it.
+plat::Catalogue English() {
+    plat::Catalogue texts;
+    std::string error;
+    EXPECT_TRUE(texts.LoadFile(
+        plat::CataloguePath(std::string(ORVALIS_BINARY_DIR) + "/locale/", "en"), &error))
+        << error;
+    return texts;
+}
+
+// Every text a front end takes from the forms comes out in the catalogue's language: captions,
+// items, the key page's cells and line, the lines on how to play; the language choice offers
+// the languages by their own names and stands on the one in force.
+TEST(OptionsForm, EveryTextComesOutInTheLanguageOfItsCatalogue) {
+    const plat::Catalogue texts = English();
+    OptionsForm form;
+    form.SetTexts(&texts);
+    orv::OptionsDialogState state;
+    state.language = "en";
+    state.languages = {{"auto", "Automatic"}, {"ja", "日本語"}, {"en", "English"}};
+    form.Open(state);
+    struct Shown {
+        const char* control;
+        std::string text;
+    };
+    const Shown shown[] = {
+        {"CheckBox1", "Sound"},          {"CheckBox5", "Skip the story scenes"},
+        {"Button3", "Reset ranking"},    {"Button4", "Defaults"},
+        {"LanguageBox", "Language"},     {"RadioGroup1", "Speed"},
+        {"KeyDefaults", "Default keys"}, {"Button2", "Cancel"},
+    };
+    for (const Shown& s : shown) {
+        EXPECT_EQ(form.Text(Control(s.control)), s.text) << s.control;
+    }
+    form.Press(Control("Button3"));
+    EXPECT_EQ(form.Text(Control("Button3")), "Reset on OK");
+    EXPECT_EQ(form.Items(Control("RadioGroup1")),
+              (std::vector<std::string>{"Fast", "Quite fast", "Normal", "Quite slow", "Slow"}));
+    const int language = Control("LanguageBox");
+    EXPECT_EQ(form.Items(language), (std::vector<std::string>{"Automatic", "日本語", "English"}));
+    EXPECT_EQ(form.Value(language), 2);
+    form.Set(language, 1);
+    EXPECT_EQ(form.Values().language, "ja");
+    EXPECT_EQ(form.Tr(orv::OptionsPageCaptions[1]), "How to Play");
+
+    const int lasers = static_cast<int>(Action::Lasers);
+    form.ChooseCell(lasers, 1);
+    EXPECT_EQ(form.Status(), "Press the new key (Esc cancels)");
+    form.KeyPressed(57);  // N, the missiles' key
+    EXPECT_EQ(form.Status(), "N swapped places with Fire missiles");
+    form.ChooseCell(lasers, orv::PadColumn);
+    EXPECT_EQ(form.CellText(lasers, orv::PadColumn), "B");
+    form.ChoosePadCell(lasers);
+    EXPECT_EQ(form.Status(), "Press a button on the pad (Esc cancels)");
+    form.PadPressed(PadControl::DpadUp);
+    EXPECT_EQ(form.CellText(lasers, orv::PadColumn), "D-pad up");
+
+    const std::vector<std::string> howTo = form.HowTo();
+    EXPECT_EQ(howTo.at(1), "   Turn: Keypad [1] [3] or Left and Right arrows");
+    EXPECT_EQ(howTo.at(7), "   Fire lasers: [M] or [N]") << "the rebound key by its name";
+    EXPECT_EQ(howTo.at(15), "   Right-click the game for the pop-up menu.");
+
+    // A choice the settings file holds that is none of those offered shows none, and stays.
+    state.language = "sv";
+    form.Open(state);
+    EXPECT_EQ(form.Value(language), -1);
+    EXPECT_EQ(form.Values().language, "sv");
 }
 
 TEST(NameEntryForm, OkFollowsTheFirstChangeAndAnEmptyAnswerIsAskedAgain) {

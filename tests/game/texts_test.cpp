@@ -3,6 +3,7 @@
 // file only once it was made, and a game that plays the same in every language.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,82 @@ TEST(Texts, TheChoiceIsKeptInTheSettingsFileOnlyOnceThePlayerMadeIt) {
         ASSERT_TRUE(g.WriteSettings());
         EXPECT_NE(Read(g.IniPath).find("Texts=en/../x\r\n"), std::string::npos);
     }
+}
+
+// The options dialog offers the languages there are; OK with another one than in force writes it
+// to the settings file and puts it on the screen at once, OK with the same one writes nothing.
+TEST(Texts, TheOptionsDialogsLanguageChoiceIsKeptAndAppliedAtOnce) {
+    Scratch dir;
+    FakeHost host;
+    orv::Game g(host, Paths(dir.File("player.INI", "[Sound]\r\nSoundOn=True\r\n")));
+    ASSERT_TRUE(g.FormCreate());
+    ASSERT_EQ(g.TextLanguage, "");  // the C locale
+
+    g.ShowOptions();  // cancelled
+    const orv::OptionsDialogState seen = host.optionsSeen;
+    EXPECT_EQ(seen.language, "auto");
+    EXPECT_EQ(seen.languages, (std::vector<orv::LanguageOption>{
+                                  {"auto", "Automatic"}, {"ja", "日本語"}, {"en", "English"}}));
+
+    host.optionsAnswer = seen;
+    host.optionsAnswer->settings.MeterEnabled = 1;
+    g.ShowOptions();
+    EXPECT_EQ(g.settings.MeterEnabled, 1);
+    EXPECT_EQ(Read(g.IniPath).find("[Language]"), std::string::npos) << "no choice, no key";
+
+    const int changes = host.textsChanges;
+    host.optionsAnswer->language = "en";
+    g.ShowOptions();
+    EXPECT_EQ(g.TextLanguage, "en");
+    EXPECT_EQ(g.Tr(AreaWarning), AreaWarningEnglish);
+    EXPECT_EQ(host.textsChanges, changes + 1);
+    EXPECT_NE(Read(g.IniPath).find("[Language]\r\nTexts=en\r\n"), std::string::npos);
+    g.ShowOptions();
+    EXPECT_EQ(host.optionsSeen.language, "en") << "the next opening shows the choice in force";
+
+    // The next start takes it, whatever the environment says.
+    FakeHost next;
+    orv::Game h(next, Paths(g.IniPath));
+    h.WantedLanguages = {"ja_JP.UTF-8"};
+    ASSERT_TRUE(h.FormCreate());
+    EXPECT_EQ(h.TextLanguage, "en");
+}
+
+// A translator's new PO file is all a third language needs: compiled beside the others, it is
+// offered in the options dialog under its own name, and English fills in what it leaves out.
+TEST(Texts, ANewCatalogueIsOfferedUnderItsOwnNameAndEnglishFillsItsGaps) {
+    Scratch dir;
+    const std::string locale = dir.Root() + "locale/";
+    fs::create_directories(locale + "en/LC_MESSAGES");
+    fs::copy_file(plat::CataloguePath(BuildDir + "/locale/", "en"),
+                  plat::CataloguePath(locale, "en"));
+    fs::create_directories(locale + "de/LC_MESSAGES");
+    const std::string po = dir.File("de.po", R"(msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "language name"
+msgid "English"
+msgstr "Deutsch"
+
+msgid "警告：作戦エリアから離脱"
+msgstr "Warnung: Einsatzgebiet verlassen"
+)");
+    const std::string compile =
+        "msgfmt --check -o '" + plat::CataloguePath(locale, "de") + "' '" + po + "'";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+
+    FakeHost host;
+    orv::GamePaths paths = Paths();
+    paths.LocaleDir = locale;
+    orv::Game g(host, paths);
+    g.ApplyLanguage();
+    EXPECT_EQ(g.LanguageOptions(),
+              (std::vector<orv::LanguageOption>{
+                  {"auto", "Automatic"}, {"ja", "日本語"}, {"de", "Deutsch"}, {"en", "English"}}));
+    g.ChooseLanguage("de");
+    EXPECT_EQ(g.TextLanguage, "de");
+    EXPECT_EQ(g.Tr(AreaWarning), "Warnung: Einsatzgebiet verlassen");
+    EXPECT_EQ(g.Tr("被弾：シールド消失"), "Hit: shield lost");
 }
 
 // Texts never steer the game: a recording played in English and in Japanese writes the same
