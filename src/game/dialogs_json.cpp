@@ -26,6 +26,8 @@ const char* NameOf(ControlKind kind) {
             return "label";
         case ControlKind::Edit:
             return "edit";
+        case ControlKind::Choice:
+            return "choice";
     }
     return "";
 }

@@ -309,6 +309,12 @@
           node.append(table);
           break;
         }
+        case "choice":
+          // The language of the texts: the page follows the browser's languages and does not
+          // offer the choice yet.
+          node = el("div", "control");
+          node.hidden = true;
+          break;
         default:
           node = el("div", "control label");
           break;
