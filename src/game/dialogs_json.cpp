@@ -132,12 +132,27 @@ void PlaceOf(JsonWriter& w, const Place& p) {
     w.Close(']');
 }
 
-void Frame(JsonWriter& w, const DialogFrame& f) {
+// A text of the description in the language of the catalogue.
+std::string Tr(const plat::Catalogue* texts, const char* text) {
+    return std::string(Translated(texts, text));
+}
+
+void Frame(JsonWriter& w, const DialogFrame& f, const plat::Catalogue* texts) {
     w.Text("name", f.name);
-    w.Text("caption", f.caption);
+    w.Text("caption", Tr(texts, f.caption));
     w.Field("width", f.width);
     w.Field("height", f.height);
     w.Field("fontPx", f.fontPx);
+}
+
+// The description's texts in the language of the catalogue.
+template <typename Texts>
+std::vector<std::string> TranslatedAll(const Texts& designed, const plat::Catalogue* texts) {
+    std::vector<std::string> all;
+    for (const char* text : designed) {
+        all.emplace_back(Translated(texts, text));
+    }
+    return all;
 }
 
 template <typename Texts>
@@ -150,13 +165,13 @@ void List(JsonWriter& w, const char* name, const Texts& texts) {
     w.Close(']');
 }
 
-void Options(JsonWriter& w) {
+void Options(JsonWriter& w, const plat::Catalogue* texts) {
     w.Key("options");
     w.Open('{');
-    Frame(w, OptionsFrame);
+    Frame(w, OptionsFrame, texts);
     w.Text("pagesName", OptionsPagesName);
     PlaceOf(w, OptionsPagesPlace);
-    List(w, "pages", OptionsPageCaptions);
+    List(w, "pages", TranslatedAll(OptionsPageCaptions, texts));
     List(w, "pageNames", OptionsPageNames);
     w.Key("controls");
     w.Open('[');
@@ -166,23 +181,23 @@ void Options(JsonWriter& w) {
         w.Text("kind", NameOf(c.kind));
         w.Field("page", c.page);
         PlaceOf(w, c.place);
-        w.Text("text", c.text);
-        List(w, "items", c.items);
+        w.Text("text", Tr(texts, c.text));
+        List(w, "items", TranslatedAll(c.items, texts));
         w.Text("command", NameOf(c.command));
         w.Field("isDefault", c.isDefault ? 1 : 0);
         w.Close('}');
     }
     w.Close(']');
-    List(w, "actions", ActionLabels);
+    List(w, "actions", TranslatedAll(ActionLabels, texts));
     w.Field("padColumn", PadColumn);
     w.Field("maxVolume", MaxVolume);
     w.Close('}');
 }
 
-void NameEntry(JsonWriter& w) {
+void NameEntry(JsonWriter& w, const plat::Catalogue* texts) {
     w.Key("nameEntry");
     w.Open('{');
-    Frame(w, NameEntryFrame);
+    Frame(w, NameEntryFrame, texts);
     w.Key("controls");
     w.Open('[');
     for (const NameEntryControl& c : NameEntryControls) {
@@ -190,7 +205,7 @@ void NameEntry(JsonWriter& w) {
         w.Text("name", c.name);
         w.Text("kind", NameOf(c.kind));
         PlaceOf(w, c.place);
-        w.Text("text", c.text);
+        w.Text("text", Tr(texts, c.text));
         w.Field("fontPx", c.fontPx);
         w.Field("bold", c.bold ? 1 : 0);
         w.Close('}');
@@ -211,7 +226,7 @@ void NameEntry(JsonWriter& w) {
         for (size_t i = 0; i < grid.Rows()[r].size(); ++i) {
             const LetterCell& cell = grid.Rows()[r][i];
             w.Open('{');
-            w.Text("label", LetterLabel(cell));
+            w.Text("label", LetterLabel(cell, texts));
             w.Field("key", cell.kind != LetterCellKind::Character || cell.character == ' ' ? 1 : 0);
             PlaceOf(w, grid.CellPlace(static_cast<int>(r), static_cast<int>(i)));
             w.Close('}');
@@ -223,17 +238,17 @@ void NameEntry(JsonWriter& w) {
     w.Close('}');
 }
 
-void Quit(JsonWriter& w) {
+void Quit(JsonWriter& w, const plat::Catalogue* texts) {
     w.Key("quit");
     w.Open('{');
-    w.Text("caption", QuitQuestion.caption);
-    w.Text("text", QuitQuestion.text);
-    w.Text("yes", QuitQuestion.yes);
-    w.Text("no", QuitQuestion.no);
+    w.Text("caption", Tr(texts, QuitQuestion.caption));
+    w.Text("text", Tr(texts, QuitQuestion.text));
+    w.Text("yes", Tr(texts, QuitQuestion.yes));
+    w.Text("no", Tr(texts, QuitQuestion.no));
     w.Close('}');
 }
 
-void Menu(JsonWriter& w) {
+void Menu(JsonWriter& w, const plat::Catalogue* texts) {
     w.Key("menu");
     w.Open('{');
     w.Text("name", PopupMenuName);
@@ -243,7 +258,7 @@ void Menu(JsonWriter& w) {
         w.Open('{');
         if (row.name != nullptr) {
             w.Text("name", row.name);
-            w.Text("text", row.text);
+            w.Text("text", Tr(texts, row.text));
             w.Field("item", static_cast<int>(row.item));
             w.Field("checkable", row.checkable ? 1 : 0);
         }
@@ -285,13 +300,13 @@ void PadRules(JsonWriter& w) {
 
 }  // namespace
 
-std::string DialogsJson() {
+std::string DialogsJson(const plat::Catalogue* texts) {
     JsonWriter w;
     w.Open('{');
-    Options(w);
-    NameEntry(w);
-    Quit(w);
-    Menu(w);
+    Options(w, texts);
+    NameEntry(w, texts);
+    Quit(w, texts);
+    Menu(w, texts);
     PadRules(w);
     w.Close('}');
     return w.Take();

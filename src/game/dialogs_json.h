@@ -10,8 +10,9 @@ namespace orv {
 
 // Everything that does not change while the game runs: each dialog's frame, controls, places and
 // texts, the letter picker's cells, the quit question, the menu's rows, and the pad's rules in
-// the dialogs and the menu as tables (by the names of the pad's controls and of the steps).
-std::string DialogsJson();
+// the dialogs and the menu as tables (by the names of the pad's controls and of the steps). The
+// texts in the language of texts (nullptr: as designed).
+std::string DialogsJson(const plat::Catalogue* texts = nullptr);
 
 // What the options dialog shows now: the page, each control's value, whether it is enabled and
 // its caption (in OptionsControls order), the key table's cells, the status line, the lines on

@@ -754,6 +754,22 @@
     return menu;
   }
   Module.orvalisShowMenu = (x, y, fromPad) => theMenu().show(x, y, fromPad);
+
+  // ---- A change of language: the dialogs and the menu are built afresh, in the new one, when
+  // next shown.
+  const pageTexts = Module.orvalisTexts;
+  Module.orvalisTexts = (language) => {
+    described = null;
+    ["Form4", "Form3", "Quit", "PopupMenu1"].forEach((id) => {
+      const node = document.getElementById(id);
+      if (node) node.remove();
+    });
+    options = null;
+    nameEntry = null;
+    quit = null;
+    menu = null;
+    pageTexts(language);
+  };
   // A press anywhere but on the menu closes it.
   Module.orvalisHideMenu = (target) => {
     if (menu && !menu.contains(target)) menu.hide();

@@ -113,7 +113,7 @@ std::vector<plat::PadControl> WebDialogs::PadPresses() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* orvalis_dialogs() {
-    return orvweb::Keep(orv::DialogsJson());
+    return orvweb::Keep(orv::DialogsJson(orvweb::theDialogs ? orvweb::theDialogs->Texts() : nullptr));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvalis_options_view() {

@@ -28,6 +28,14 @@ class WebDialogs {
     std::string AskName(const std::string& caption);
     bool Options(orv::OptionsDialogState& state);
 
+    // The catalogue the dialogs speak from: the game's, which follows the player's language.
+    void SetTexts(const plat::Catalogue* texts) {
+        texts_ = texts;
+        options_.SetTexts(texts);
+        name_.SetTexts(texts);
+    }
+    const plat::Catalogue* Texts() const { return texts_; }
+
     orv::OptionsForm& OptionsForm() { return options_; }
     orv::NameEntryForm& NameForm() { return name_; }
     // The pad's presses since the last look, with a held direction coming again.
@@ -35,6 +43,7 @@ class WebDialogs {
 
   private:
     plat::Gamepad* pad_ = nullptr;
+    const plat::Catalogue* texts_ = nullptr;
     orv::OptionsForm options_;
     orv::NameEntryForm name_;
     orv::PadRepeat repeat_;

@@ -293,6 +293,7 @@ int Replay(const std::string& url, const std::string& ticks) {
     page.replaying = true;
     orv::GameRun run(page, options);
     page.run = &run;
+    page.dialogs.SetTexts(&run.game().Texts);
     if (!run.Start()) {
         const std::string why =
             page.LastWarning().empty() ? "the recording cannot be played" : page.LastWarning();
@@ -332,6 +333,7 @@ int Play(const std::string& mission) {
     options.languages = plat::WantedLanguagesOfBrowser(TakeString(JsLanguages()));
     orv::GameRun run(page, options);
     page.run = &run;
+    page.dialogs.SetTexts(&run.game().Texts);
     orv::Game& game = run.game();
     JsSetSettingsPath(game.IniPath.c_str());
     if (!run.Start()) {

@@ -831,6 +831,34 @@ class EnglishTests:
         self.assertEqual(b.run("return Module.orvalisText(args[0])", "警告：作戦エリアから離脱"),
                          "Warning: out of bounds")
 
+    def test_the_options_dialog_and_the_menu_speak_english(self):
+        b = self.browser
+        b.open(self.base + "index.html")
+        self.assertTrue(wait_for(lambda: b.run(
+            "return typeof Module != 'undefined' && Module.calledRun ? "
+            "Module._orvalis_ticks() : 0") > 2, timeout=60), "the game never ran")
+        b.press("o")  # the title's Option
+        self.assertTrue(wait_for(lambda: b.run(
+            "const e = document.getElementById('Form4');"
+            "return !!e && e.getClientRects().length > 0")), "the options dialog")
+        shown = {selector: self.text(selector).strip() for selector in (
+            "#Form4 .title", "#Form4-TabSheet1-tab", "#Form4-TabSheet2-tab",
+            "#Form4-TabSheet3-tab", "#Form4-CheckBox5", "#Form4-RadioGroup1 legend",
+            "#Form4-Button3", "#Form4-Button2")}
+        self.assertEqual(shown, {
+            "#Form4 .title": "Option", "#Form4-TabSheet1-tab": "Settings",
+            "#Form4-TabSheet2-tab": "How to Play", "#Form4-TabSheet3-tab": "Keys",
+            "#Form4-CheckBox5": "Skip the story scenes", "#Form4-RadioGroup1 legend": "Speed",
+            "#Form4-Button3": "Reset ranking", "#Form4-Button2": "Cancel"})
+        self.assertIn("   Fire lasers: [M] or [X]", self.text("#Form4-Memo1"))
+        b.click("#Form4-Button2")
+        b.click("#screen", button=2)
+        self.assertTrue(wait_for(lambda: b.run(
+            "const e = document.getElementById('PopupMenu1');"
+            "return !!e && e.getClientRects().length > 0")), "the menu")
+        self.assertEqual(self.text("#PopupMenu1-Option"), "Options(O)")
+        self.assertEqual(self.text("#PopupMenu1-End1"), "Quit")
+
 
 class Chromium(PageTests, unittest.TestCase):
     browser_name = "chromium"
