@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "support/pinned_locale.h"
+#include "support/temp_folder.h"
 
 int main(int argc, char** argv) {
+    orvtest::UsePrivateRuntimeDir();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     orvtest::PinLocale();

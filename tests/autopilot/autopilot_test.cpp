@@ -12,6 +12,7 @@
 #include "autopilot/pilot.h"
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -82,9 +83,8 @@ TEST(AutopilotCommandLine, GoalsAndTickBudgets) {
 
 // The executable: --help is usage, not an output file; a bad option is an error.
 TEST(AutopilotCommandLine, ExecutableAnswersHelpAndRefusesUnknownOptions) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("orvalis-autopilot-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const orvtest::TempFolder folder("autopilot");
+    const fs::path dir = folder.Path();
     const QString exe = QString(ORVALIS_BINARY_DIR) + "/orvalis_autopilot";
     struct Run {
         QStringList args;
@@ -107,7 +107,6 @@ TEST(AutopilotCommandLine, ExecutableAnswersHelpAndRefusesUnknownOptions) {
         EXPECT_TRUE(text.contains(r.output)) << text.toStdString();
     }
     EXPECT_TRUE(fs::is_empty(dir)) << "no file was to be written";
-    fs::remove_all(dir);
 }
 
 // ---- When a recording run stops

@@ -17,6 +17,7 @@
 
 #include "platform/display_mode.h"
 #include "support/pinned_locale.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--switcher") == 0) {
         return RunSwitcher(argc, argv);
     }
+    orvtest::UsePrivateRuntimeDir();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     orvtest::PinLocale();
     ::testing::InitGoogleTest(&argc, argv);

@@ -226,8 +226,8 @@ std::pair<int, std::string> RunGuardWith(int fd, bool throughMiddle) {
 }
 
 TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
-    char name[] = "/tmp/orvalis-guard-XXXXXX";
-    const int file = ::mkstemp(name);
+    const orvtest::TempFolder folder("guard");
+    const int file = ::open(folder.File("state").c_str(), O_RDWR | O_CREAT, 0600);
     ::write(file, "start 1024 768 1\nnow 640 480\n", 28);
     ::lseek(file, 0, SEEK_SET);
     const int zero = ::open("/dev/zero", O_RDONLY);
@@ -268,7 +268,6 @@ TEST(DisplayGuard, RefusesADescriptorThatIsNotASocketFromItsParent) {
             << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     }
-    ::unlink(name);
     for (const int fd : {file, zero, lone, pair[0], pair[1], listening}) {
         ::close(fd);
     }

@@ -30,18 +30,12 @@ using orvtest::XServer;
 constexpr int PictureW = 632;
 constexpr int PictureH = 453;
 
-std::string MakeTempDir() {
-    char tmpl[] = "/tmp/orvalis-window-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/";
-}
-
 // The game on a display, with its own settings file; ended by the test or killed at the end.
 class GameProcess {
   public:
     GameProcess(const std::string& display, const QStringList& args = {},
                 const QStringList& env = {})
-        : display_(display), dir_(MakeTempDir()) {
+        : display_(display), dir_(folder_.Path()) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.remove("QT_QPA_PLATFORM");
         e.insert("SDL_AUDIODRIVER", "dummy");
@@ -89,6 +83,7 @@ class GameProcess {
 
   private:
     std::string display_;
+    orvtest::TempFolder folder_{"window"};  // the settings file and XDG_RUNTIME_DIR
     std::string dir_;
     QProcess process_;
     unsigned long window_ = 0;

@@ -1,8 +1,5 @@
 #include "e2e/run_game.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace orvtest {
 
@@ -41,8 +40,7 @@ RunResult RunGameAt(const std::string& exe, const QStringList& args, const QStri
     }
     // Without it Qt warns on stderr, which would mix with the game's own one-line errors.
     if (!env.contains("XDG_RUNTIME_DIR")) {
-        const std::string runtime = "/tmp/orvalis-runtime-" + std::to_string(getuid());
-        mkdir(runtime.c_str(), 0700);
+        static const std::string runtime = ProcessTempFolder("runtime");
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
     }
     p.setProcessEnvironment(env);
@@ -65,9 +63,7 @@ RunResult RunGameAt(const std::string& exe, const QStringList& args, const QStri
 }
 
 std::string TempDir() {
-    char tmpl[] = "/tmp/orvalis-e2e-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/";
+    return ProcessTempFolder("e2e");
 }
 
 std::string ReadFile(const std::string& path) {

@@ -22,7 +22,7 @@ std::string GameExe();
 // A copy of the executable and its Data folder in a fresh temporary folder, which a test may
 // damage freely; returns the copied executable's path.
 std::string CopyGame();
-// A fresh temporary folder with a trailing slash, removed at process exit.
+// A fresh folder under $TMPDIR with a trailing slash, removed at process exit.
 std::string TempDir();
 std::string ReadFile(const std::string& path);
 QJsonObject ReadJson(const std::string& path);

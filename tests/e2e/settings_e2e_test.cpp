@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/run_game.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ QProcessEnvironment HeadlessEnvironment() {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
     if (!env.contains("XDG_RUNTIME_DIR")) {
-        const std::string runtime = "/tmp/orvalis-runtime-" + std::to_string(getuid());
-        ::mkdir(runtime.c_str(), 0700);
+        static const std::string runtime = orvtest::ProcessTempFolder("runtime");
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
     }
     return env;

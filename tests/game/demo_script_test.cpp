@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 using orv::DemoScript;
@@ -120,8 +122,8 @@ TEST(DemoScript, UnknownWordsAreQuotedShortAndEscaped) {
 
 TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/orvalis-script-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
+    const orvtest::TempFolder folder("script");
+    const fs::path dir = folder.Path();
     std::ofstream(dir / "ok.txt") << "M\n*3\n";
     fs::create_directory(dir / "folder");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // no writer: opening must not block
@@ -152,7 +154,6 @@ TEST(DemoScript, OnlyARegularFileOfASaneSizeIsLoaded) {
     const auto ok = DemoScript::Load((dir / "ok.txt").string(), &error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->TickCount(), 4u);
-    fs::remove_all(dir);
 }
 
 TEST(DemoScript, FormattedInputParsesBackToTheSameTick) {

@@ -13,6 +13,7 @@
 
 #include "game/game_run.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -28,17 +29,8 @@ std::string Read(const fs::path& p) {
 class GamePathsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/orvalis-paths-XXXXXX";
-        root_ = std::string(mkdtemp(tmpl)) + "/";
+        root_ = folder_.Path();
         env_ = {root_ + "home", "", "", ""};
-    }
-    void TearDown() override {
-        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-            if (entry.is_directory()) {
-                chmod(entry.path().c_str(), 0700);
-            }
-        }
-        fs::remove_all(root_);
     }
     // A folder with the executable and, beside it, a Data folder (a build, an unpacked copy).
     std::string OriginalLayout() {
@@ -53,6 +45,7 @@ class GamePathsTest : public ::testing::Test {
         return root_ + "usr/bin/" + exeName;
     }
 
+    orvtest::TempFolder folder_{"paths"};  // removed with all in it, read-only folders too
     std::string root_;
     plat::UserEnvironment env_;
 };

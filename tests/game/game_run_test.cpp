@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using orv::OptionsAnswer;
 using orvtest::FakeHost;
-
-std::string TempFolder() {
-    char tmpl[] = "/tmp/orvalis-run-XXXXXX";
-    return std::string(mkdtemp(tmpl)) + "/";
-}
 
 orv::RunOptions Options(const std::string& script = "", const std::string& record = "") {
     orv::RunOptions o;
@@ -188,7 +182,8 @@ TEST(RecordedSettings, NamesWithQuotesBlanksAndControlBytesSurviveTheHeader) {
 // A recording carries the versions it was made with; one of another behaviour version would
 // replay into a different game, so the run refuses it with one line naming both versions.
 TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     {
         FakeHost person;
         orv::GameRun run(person, Options("", dir + "r.txt"));
@@ -231,11 +226,11 @@ TEST(GameRun, ARecordingOfAnotherBehaviourVersionIsRefused) {
     FakeHost again;
     orv::GameRun old(again, Options(dir + "old.txt"));
     EXPECT_TRUE(old.Start());
-    fs::remove_all(dir);
 }
 
 TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     std::string recorded;
     {
         FakeHost person;
@@ -277,13 +272,13 @@ TEST(GameRun, OptionsAnsweredByAPersonAreRecordedAndReplayed) {
     EXPECT_EQ(replay.game().settings.PadRumble, 0);
     EXPECT_EQ(replay.game().settings.SoundVolume, 40);
     EXPECT_EQ(replay.DumpState(), recorded);
-    fs::remove_all(dir);
 }
 
 // Giving up from the menu and minimising the window reach the game through the run, so a
 // recording holds them and its replay takes the same path.
 TEST(GameRun, GivingUpAndMinimisingAreRecordedAndReplayed) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     std::string recorded;
     {
         FakeHost person;
@@ -323,7 +318,6 @@ TEST(GameRun, GivingUpAndMinimisingAreRecordedAndReplayed) {
         replay.Tick(none);
     }
     EXPECT_EQ(replay.DumpState(), recorded);
-    fs::remove_all(dir);
 }
 
 TEST(GameRun, AnAutomatedRunWithoutAScriptAnswersEveryDialogItself) {
@@ -385,7 +379,8 @@ TEST(GameRun, TheQuitQuestionIsAskedOnlyWhenAPersonAskedToClose) {
 // Losing the focus pauses a battle the way P does, so a recording holds it; elsewhere, or with
 // the pause turned off, nothing happens.
 TEST(GameRun, LosingTheFocusPausesABattleAsTheKeyP) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     FakeHost host;
     orv::RunOptions options = Options("", dir + "r.txt");
     options.mission = 2;
@@ -407,7 +402,6 @@ TEST(GameRun, LosingTheFocusPausesABattleAsTheKeyP) {
     std::stringstream recording;
     recording << in.rdbuf();
     EXPECT_NE(recording.str().find("\nP\n"), std::string::npos) << recording.str();
-    fs::remove_all(dir);
 }
 
 // A person whose window loses the focus or is minimised while a dialog is up: the run hears of it
@@ -458,7 +452,8 @@ std::string Replayed(const std::string& path, int scoreTick) {
 // the pause it causes is filed with the dialog's answer, so the replay pauses at the same moment
 // and ends in the same state. (It used to be filed under the next tick.)
 TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     std::string live;
     {
         Fidgety person;
@@ -493,13 +488,13 @@ TEST(GameRun, FocusLostWhileTheNameDialogIsUpReplaysToTheSameEnd) {
     const std::string recording = ReadAll(dir + "r.txt");
     EXPECT_NE(recording.find("# during: P\n# name: ACE\n"), std::string::npos) << recording;
     EXPECT_EQ(Replayed(dir + "r.txt", 5), live);
-    fs::remove_all(dir);
 }
 
 // Between two ticks, events that a replay would deliver in another order (or once instead of
 // twice) wait for the next tick; inside the options dialog they keep the order they came in.
 TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     std::string live;
     {
         Fidgety person;
@@ -538,7 +533,6 @@ TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
               std::string::npos)
         << ReadAll(dir + "r.txt");
     EXPECT_EQ(Replayed(dir + "r.txt", -1), live);
-    fs::remove_all(dir);
 }
 
 // A recording made while a recording plays keeps the events that came while a dialog was open,

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,10 +11,10 @@
 #include "game/game.h"
 #include "game/game_run.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using orvtest::FakeHost;
 
 struct Row {
@@ -161,16 +160,15 @@ TEST(LoadRanking, RankKeys) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.rank);
-        char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
-        const std::string dir = mkdtemp(tmpl);
+        const orvtest::TempFolder folder("rank");
+        const std::string& dir = folder.Path();
         FakeHost host;
-        orv::Game game(host, dir + "/");
-        game.IniPath = dir + "/orvalis.INI";
+        orv::Game game(host, dir);
+        game.IniPath = dir + "orvalis.INI";
         std::ofstream(game.IniPath) << "[Rank]\n" << c.rank;
         game.LoadRanking();
         EXPECT_EQ(Rows(game), c.expected);
         EXPECT_EQ(!game.SettingsProblems.empty(), c.reported);
-        fs::remove_all(dir);
     }
 }
 
@@ -208,12 +206,12 @@ TEST(EnterRanking, TypedNamesAreStoredInCp932AndReadBackTheSame) {
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
-        const std::string dir = mkdtemp(tmpl);
+        const orvtest::TempFolder folder("rank");
+        const std::string& dir = folder.Path();
         FakeHost host;
         host.names = {c.typed};
-        orv::Game game(host, dir + "/");
-        game.IniPath = dir + "/orvalis.INI";
+        orv::Game game(host, dir);
+        game.IniPath = dir + "orvalis.INI";
         game.LoadRanking();
         game.s.Score = 60;
         game.s.MissionNo = 4;
@@ -226,12 +224,11 @@ TEST(EnterRanking, TypedNamesAreStoredInCp932AndReadBackTheSame) {
             << file.str();
 
         FakeHost laterHost;
-        orv::Game later(laterHost, dir + "/");
+        orv::Game later(laterHost, dir);
         later.IniPath = game.IniPath;
         later.LoadRanking();
         EXPECT_EQ(Rows(later)[0], (Row{c.readBack, 60, 4}));
         EXPECT_EQ(Rows(later)[1], (Row{"AAA", 0, 0}));
-        fs::remove_all(dir);
     }
 }
 
@@ -248,11 +245,11 @@ TEST(EnterRanking, ANameOfControlCharactersOnlyIsAskedAgain) {
 }
 
 TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
-    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const orvtest::TempFolder folder("rank");
+    const std::string& dir = folder.Path();
     FakeHost host;
-    orv::Game game(host, dir + "/");
-    game.IniPath = dir + "/orvalis.INI";
+    orv::Game game(host, dir);
+    game.IniPath = dir + "orvalis.INI";
     std::ofstream(game.IniPath) << "[Rank]\r\nPoint0=90\r\nName0=OLD\r\n";
     game.LoadRanking();
     game.RankNames[0] = "Z\n[Rank]\nPoint0=0";  // set behind the dialog's back
@@ -260,20 +257,19 @@ TEST(SaveRanking, ANameWithAControlCharacterNeverReachesTheFile) {
     EXPECT_TRUE(game.WriteSettings());
     ASSERT_EQ(host.warnings.size(), 1u);
     EXPECT_NE(host.warnings[0].find("ranking entry 1"), std::string::npos) << host.warnings[0];
-    orv::Game later(host, dir + "/");
+    orv::Game later(host, dir);
     later.IniPath = game.IniPath;
     later.LoadRanking();
     EXPECT_EQ(Rows(later)[0], (Row{"OLD", 90, 0}));  // the old name stays, the rest is saved
     EXPECT_EQ(Rows(later)[1], (Row{"BBB", 5, 0}));
-    fs::remove_all(dir);
 }
 
 TEST(SaveRanking, AStoredNameWithANulByteIsSavedAsShownWithoutAComplaint) {
-    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const orvtest::TempFolder folder("rank");
+    const std::string& dir = folder.Path();
     FakeHost host;
-    orv::Game game(host, dir + "/");
-    game.IniPath = dir + "/orvalis.INI";
+    orv::Game game(host, dir);
+    game.IniPath = dir + "orvalis.INI";
     std::ofstream(game.IniPath, std::ios::binary)
         << std::string("[Rank]\r\nPoint0=90\r\nName0=A\0B\r\n", 27);
     game.LoadRanking();
@@ -285,21 +281,20 @@ TEST(SaveRanking, AStoredNameWithANulByteIsSavedAsShownWithoutAComplaint) {
     std::ifstream in(game.IniPath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\r\nName0=A\r\n"), std::string::npos) << text;
-    fs::remove_all(dir);
 }
 
 // Names in a recording's header become the ranking as typed names would: no control bytes, no
 // byte that is not text (a state dump must stay valid JSON).
 TEST(RecordedNames, HeaderNamesAreCleanedLikeTypedOnes) {
-    char tmpl[] = "/tmp/orvalis-rank-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    std::ofstream(dir + "/s.txt")
+    const orvtest::TempFolder folder("rank");
+    const std::string& dir = folder.Path();
+    std::ofstream(dir + "s.txt")
         << "# sound: False\n# rank0: 50 8 \"A\\x0AB\"\n# rank1: 40 6 \"\\xFF\\xFEC\"\n"
            "# rank2: 30 5 \"\\x01\"\n# rank3: 20 4 \"DDD\"\n# rank4: 10 3 \"EEE\"\nM\n";
     FakeHost host;
     orv::RunOptions options;
     options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
-    options.scriptPath = dir + "/s.txt";
+    options.scriptPath = dir + "s.txt";
     options.automated = true;
     options.builtInSettings = true;
     orv::GameRun run(host, options);
@@ -310,7 +305,6 @@ TEST(RecordedNames, HeaderNamesAreCleanedLikeTypedOnes) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x80)) << "byte " << int(byte);
     }
-    fs::remove_all(dir);
 }
 
 // A recording carries the names typed in it, so a replay answers the dialog the same way.

@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "game/state_dump.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,16 +30,11 @@ using orvtest::FakeHost;
 class SettingsTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/orvalis-table-XXXXXX";
-        root_ = std::string(mkdtemp(tmpl)) + "/";
+        root_ = folder_.Path();
         fs::create_directories(root_ + "Data");
         for (int n = 1; n <= 6; ++n) {
             std::ofstream(root_ + "Data/VC" + std::to_string(n) + ".kbe") << "x";
         }
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void Place(orv::Game& game) const {
         game.UserDir = root_;
@@ -46,6 +42,7 @@ class SettingsTableTest : public ::testing::Test {
         game.IniPath = root_ + "orvalis.INI";
     }
 
+    orvtest::TempFolder folder_{"table"};  // removed with all in it, read-only folders too
     std::string root_;
     FakeHost host_;
 };

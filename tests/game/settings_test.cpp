@@ -16,6 +16,7 @@
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ using orvtest::FakeHost;
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/orvalis-settings-XXXXXX";
-        root_ = std::string(mkdtemp(tmpl)) + "/";
+        root_ = folder_.Path();
         fs::create_directories(root_ + "Data");
         for (int n = 1; n <= 6; ++n) {
             std::ofstream(root_ + "Data/VC" + std::to_string(n) + ".kbe") << "x";
@@ -35,11 +35,6 @@ class SettingsTest : public ::testing::Test {
         game_.UserDir = root_;
         game_.DataDir = root_ + "Data/";
         game_.IniPath = root_ + "orvalis.INI";
-    }
-    void TearDown() override {
-        chmod(root_.c_str(), 0700);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void WriteIni(const std::string& text) { std::ofstream(game_.IniPath) << text; }
     std::string ReadIni() const {
@@ -57,6 +52,7 @@ class SettingsTest : public ::testing::Test {
         game_.LoadRanking();
     }
 
+    orvtest::TempFolder folder_{"settings"};  // removed with all in it, read-only folders too
     std::string root_;
     FakeHost host_;
     orv::Game game_{host_, "/nonexistent/"};

@@ -13,6 +13,7 @@
 #include "game/pad_layout.h"
 #include "platform/gamepad.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 #include "support/virtual_pad.h"
 
 namespace {
@@ -53,8 +54,8 @@ void PlayerOnThePad(int tick, orvtest::VirtualPad& pad) {
 
 TEST(PadRecording, ReplaysIdentically) {
     constexpr int kTicks = 320;
-    char tmpl[] = "/tmp/orvalis-pad-XXXXXX";
-    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    const orvtest::TempFolder folder("pad");
+    const std::string& dir = folder.Path();
 
     std::string played;
     {

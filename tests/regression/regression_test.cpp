@@ -11,6 +11,7 @@
 
 #include "game/game_run.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ Played PlayDemo(const fs::path& demo, const std::string& settingsFile = "") {
     options.settingsPath = settingsFile;
     options.builtInSettings = settingsFile.empty();
     orv::GameRun run(host, options);
-    char folder[] = "/tmp/orvalis-demo-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        ADD_FAILURE() << "no temporary folder";
+    const orvtest::TempFolder folder("demo");
+    if (folder.Path().empty()) {
+        ADD_FAILURE() << "no folder under $TMPDIR";
         return {};
     }
     orv::Game& game = run.game();
@@ -50,7 +51,7 @@ Played PlayDemo(const fs::path& demo, const std::string& settingsFile = "") {
     if (run.Start()) {
         // After the start, which keeps a replay away from the player's files: the test wants to
         // see what the game writes there.
-        game.UserDir = std::string(folder) + "/";
+        game.UserDir = folder.Path();
         plat::KeyLatch unused;
         for (uint64_t i = run.ScriptTicks(); i > 0; --i) {
             run.Tick(unused);
@@ -59,16 +60,14 @@ Played PlayDemo(const fs::path& demo, const std::string& settingsFile = "") {
         played.gameState = game.GameState;
         played.missionNo = game.s.MissionNo;
         played.bestPilot = game.RankNames.empty() ? "" : game.RankNames[0];
-        played.completionRecord = fs::exists(fs::path(folder) / "time.tim");
+        played.completionRecord = fs::exists(folder.File("time.tim"));
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(fs::path(folder) / "Omake", ec)) {
+        for (const auto& e : fs::directory_iterator(folder.File("Omake"), ec)) {
             played.bonusPictures += e.path().extension() == ".bmp";
         }
     } else {
         ADD_FAILURE() << "cannot start " << demo;
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     return played;
 }
 
@@ -167,8 +166,8 @@ TEST_P(Regression, EndStateMatchesTheStoredOneAndRepeats) {
 // A recording carries the settings that steer the game: a replay takes the recorded path
 // whatever the replaying machine's settings file says, and leaves that file alone.
 TEST(RecordedSettings, ReplayTheSameUnderASettingsFileThatSaysTheOpposite) {
-    char tmpl[] = "/tmp/orvalis-regression-XXXXXX";
-    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    const orvtest::TempFolder folder("regression");
+    const std::string& dir = folder.Path();
     struct Case {
         const char* demo;
         const char* opposite;
@@ -192,7 +191,6 @@ TEST(RecordedSettings, ReplayTheSameUnderASettingsFileThatSaysTheOpposite) {
     // The two recordings part at the end of the first mission: one shows the scene, one not.
     EXPECT_NE(Play(kDir / "demos" / "scenes_skipped.txt"),
               Play(kDir / "demos" / "scenes_shown.txt"));
-    fs::remove_all(dir);
 }
 
 // A name typed into the ranking dialog during a recording comes back on replay, headless.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/host.h"
+#include "support/temp_folder.h"
 
 namespace orvtest {
 
@@ -94,17 +95,16 @@ class FakeHost : public orv::Host {
     std::function<void()> onError;      // runs while the error box would be up
 };
 
-// A copy of the generated Data folder in a fresh temporary folder, laid out as
+// A copy of the generated Data folder in a fresh folder under $TMPDIR, laid out as
 // <root>/Data/..., so a test can damage it freely. Removed on destruction.
 class DataFolderCopy {
   public:
     DataFolderCopy();
-    ~DataFolderCopy();
-    std::string Root() const { return root_; }  // with a trailing slash
-    std::string DataDir() const { return root_ + "Data/"; }
+    std::string Root() const { return root_.Path(); }  // with a trailing slash
+    std::string DataDir() const { return root_.Path() + "Data/"; }
 
   private:
-    std::string root_;
+    TempFolder root_;
 };
 
 }  // namespace orvtest

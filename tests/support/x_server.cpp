@@ -207,12 +207,13 @@ void SleepMs(int ms) {
 std::unique_ptr<XServer> XServer::Start(const std::vector<std::string>& command,
                                         const std::string& name, std::string* error) {
     std::unique_ptr<XServer> server(new XServer());
-    char tmpl[] = "/tmp/orvalis-x-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        *error = "cannot make a temporary folder for " + name;
+    server->folder_ = std::make_unique<TempFolder>("x");
+    if (server->folder_->Path().empty()) {
+        *error = "cannot make a folder under $TMPDIR for " + name;
         return nullptr;
     }
-    server->dir_ = tmpl;
+    server->dir_ = server->folder_->Path();
+    server->dir_.pop_back();  // the commands and logs below add their own '/'
     server->logPath_ = server->dir_ + "/server.log";
     std::vector<std::string> cmd;
     for (const std::string& part : command) {
@@ -302,12 +303,6 @@ std::unique_ptr<XServer> XServer::StartXvfb(std::string* error) {
 XServer::~XServer() {
     Stop(windowManager_);
     Stop(server_);
-    if (!dir_.empty()) {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-            // A leftover temporary folder is harmless.
-        }
-    }
 }
 
 bool XServer::StartWindowManager(std::string* error) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace orvtest {
 
 class XServer {
@@ -31,6 +33,7 @@ class XServer {
     XServer() = default;
     static std::unique_ptr<XServer> Start(const std::vector<std::string>& command,
                                           const std::string& name, std::string* error);
+    std::unique_ptr<TempFolder> folder_;  // the server's configuration and logs
     std::string dir_;
     std::string display_;
     std::string logPath_;

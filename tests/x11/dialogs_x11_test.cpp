@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
@@ -102,11 +103,9 @@ Seen Look(unsigned long window) {
 class LiveGame {
   public:
     explicit LiveGame(int mission) {
-        char tmpl[] = "/tmp/orvalis-dialogs-XXXXXX";
-        dir_ = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
         orvui::Options options;
         options.run.mission = mission;
-        options.run.settingsPath = dir_ + "orvalis.INI";
+        options.run.settingsPath = folder_.File("orvalis.INI");
         form_ =
             std::make_unique<orvui::TForm1>(options, std::string(ORVALIS_BINARY_DIR) + "/orvalis");
         form_->SetDisplayMode = [](int32_t, int32_t) { return true; };
@@ -130,13 +129,12 @@ class LiveGame {
         form_->Terminate();
         WaitWithEvents([&] { return !form_->isVisible(); });
         form_.reset();
-        std::system(("rm -rf " + dir_).c_str());
     }
     orvui::TForm1& Form() { return *form_; }
     unsigned long Window() const { return window_; }
 
   private:
-    std::string dir_;
+    orvtest::TempFolder folder_{"dialogs"};
     std::unique_ptr<orvui::TForm1> form_;
     unsigned long window_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
@@ -20,12 +21,6 @@
 #include "x11/wait_with_events.h"
 
 namespace {
-
-std::string TempDir() {
-    char tmpl[] = "/tmp/orvalis-focus-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/";
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +41,8 @@ struct Played {
 // focus; the window is closed as by a signal, which writes the recording.
 Played PlayAndLoseTheFocus(const std::string& settingsText) {
     Played played;
-    const std::string dir = TempDir();
+    const orvtest::TempFolder folder("focus");
+    const std::string& dir = folder.Path();
     if (!settingsText.empty()) {
         std::ofstream(dir + "orvalis.INI", std::ios::binary) << settingsText;
     }
@@ -80,7 +76,6 @@ Played PlayAndLoseTheFocus(const std::string& settingsText) {
     form.Terminate();
     WaitWithEvents([&] { return !form.isVisible(); });
     played.recording = Read(dir + "recording.txt");
-    std::system(("rm -rf " + dir).c_str());
     return played;
 }
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
@@ -235,11 +236,10 @@ struct Outcome {
 };
 
 // One live game of `ticks` ticks driven by the person of this seed; its recording and end state
-// are left in the outcome's folder.
-Outcome PlayLive(unsigned seed, long ticks, int mission, bool fixedCase) {
+// are left in the folder `dir`.
+Outcome PlayLive(const std::string& dir, unsigned seed, long ticks, int mission, bool fixedCase) {
     Outcome outcome;
-    char tmpl[] = "/tmp/orvalis-live-fuzz-XXXXXX";
-    outcome.dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
+    outcome.dir = dir;
     // A ranking anyone enters with one hit, so the name dialog comes up in short games.
     {
         std::ofstream ini(outcome.dir + "orvalis.INI", std::ios::binary);
@@ -339,12 +339,38 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     return "none";
 }
 
+// The failures the running test has had so far (a long run plays many seeds in one test).
+int FailureCount() {
+    const ::testing::TestResult* result =
+        ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+    }
+    return failures;
+}
+
 void PlayAndReplay(unsigned seed, long ticks, bool fixedCase = false) {
     ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
     orvui::InstallFonts();
     // Odd seeds start on the title (menus, options, story scenes); even ones in a battle.
     const int mission = fixedCase ? 1 : (seed % 2 == 1 ? 0 : static_cast<int>(seed / 2 % 12) + 1);
-    const Outcome live = PlayLive(seed, ticks, mission, fixedCase);
+    // A failure keeps the recording and both end states under $TMPDIR, and says where.
+    orvtest::TempFolder folder("live-fuzz");
+    ASSERT_FALSE(folder.Path().empty()) << "no folder under $TMPDIR";
+    const struct KeepOnFailure {
+        orvtest::TempFolder& folder;
+        unsigned seed;
+        int failuresBefore = FailureCount();
+        ~KeepOnFailure() {
+            if (FailureCount() > failuresBefore) {
+                folder.Keep();
+                std::printf("seed %u: the recording and both end states are kept in %s\n", seed,
+                            folder.Path().c_str());
+            }
+        }
+    } keep{folder, seed};
+    const Outcome live = PlayLive(folder.Path(), seed, ticks, mission, fixedCase);
     ASSERT_TRUE(live.finished) << "seed " << seed << ": the live game never reached tick " << ticks
                                << " (it stopped at " << live.ticks << ")";
     if (fixedCase) {
@@ -372,9 +398,6 @@ void PlayAndReplay(unsigned seed, long ticks, bool fixedCase = false) {
     EXPECT_EQ(replayed, liveState)
         << "seed " << seed << ": the replay of " << live.dir
         << "live.txt ends elsewhere; first difference: " << FirstDifference(liveState, replayed);
-    if (!::testing::Test::HasFailure()) {
-        std::system(("rm -rf '" + live.dir + "'").c_str());
-    }
 }
 
 class LiveGameFuzz : public ::testing::TestWithParam<unsigned> {};

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/virtual_pad.h"
 #include "support/x_server.h"
 #include "ui/fonts.h"
@@ -163,10 +164,8 @@ class PadOnly : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(orvtest::XServerError().empty()) << orvtest::XServerError();
         orvui::InstallFonts();
-        char tmpl[] = "/tmp/orvalis-pad-only-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = std::string(tmpl) + "/";
-        ini = dir + "orvalis.INI";
+        ASSERT_FALSE(folder.Path().empty()) << "no folder under $TMPDIR";
+        ini = folder.File("orvalis.INI");
         {
             std::ofstream out(ini, std::ios::binary);
             out << "[Rank]\r\n";
@@ -209,10 +208,8 @@ class PadOnly : public ::testing::Test {
         hands.reset();
         pad.reset();
         form.reset();
-        if (HasFailure()) {
-            std::fprintf(stderr, "the settings file is kept in %s\n", dir.c_str());
-        } else if (!dir.empty()) {
-            std::system(("rm -rf " + dir).c_str());
+        if (HasFailure() && !ini.empty()) {
+            std::fprintf(stderr, "the settings file at the end:\n%s\n", Read(ini).c_str());
         }
     }
     // Plays the steps; false when one never came (the test reports it).
@@ -227,7 +224,7 @@ class PadOnly : public ::testing::Test {
     }
     static orvui::TForm4* Form4() { return qobject_cast<orvui::TForm4*>(Modal("Option")); }
 
-    std::string dir;
+    orvtest::TempFolder folder{"pad-only"};
     std::string ini;
     std::unique_ptr<orvui::TForm1> form;
     std::unique_ptr<orvtest::VirtualPad> pad;

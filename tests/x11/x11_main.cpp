@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/pinned_locale.h"
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 #include "x11/screen.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    orvtest::UsePrivateRuntimeDir();
     std::string error;
     std::unique_ptr<orvtest::XServer> server = orvtest::XServer::StartXvfb(&error);
     if (!server || !server->StartWindowManager(&error)) {

@@ -41,9 +41,11 @@ int main(int argc, char** argv) {
     orv::Game& game = run.game();
     // A won game's completion record and bonus pictures are the player's files: the pilot's go
     // to a folder of its own, removed at the end.
-    char folder[] = "/tmp/orvalis-autopilot-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("orvalis_autopilot: temporary folder");
+    std::error_code noTmp;
+    std::string folder =
+        (std::filesystem::temp_directory_path(noTmp) / "orvalis-autopilot-XXXXXX").string();
+    if (noTmp || mkdtemp(folder.data()) == nullptr) {
+        std::fprintf(stderr, "orvalis_autopilot: cannot make a folder under $TMPDIR (/tmp)\n");
         return 1;
     }
     struct RemoveAtExit {
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
             std::filesystem::remove_all(path, ec);
         }
     } removeFolder{folder};
-    game.UserDir = std::string(folder) + "/";
+    game.UserDir = folder + "/";
     if (!run.Start()) {
         return run.ExitStatus();
     }
