@@ -6,16 +6,20 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-# Debian packages the build, the tests and the game need. The display tests start their own X
+# Debian packages that building and installing the game need (make install checks these only;
+# the screenshots the build takes are set in the IPA font; gettext's msgfmt compiles the texts in
+# other languages, po/).
+BUILD_DEBS := cmake g++ make pkg-config gettext qt6-base-dev libsdl2-dev libx11-dev libxrandr-dev \
+        libxkbcommon-dev fonts-ipafont-gothic
+# What the tests and the package checks need besides. The display tests start their own X
 # servers: Xorg with the dummy video driver (its resolution and keyboard layout can be switched),
-# Xvfb, openbox. gettext compiles and checks the texts in other languages (po/). The last line:
-# installing and packaging, and the tests that check the installed files and the package
-# (lintian; git dates the package by the last commit).
-DEBS := cmake g++ make pkg-config gettext qt6-base-dev qt6-translations-l10n libsdl2-dev \
-        libx11-dev libxrandr-dev libxtst-dev libxkbcommon-dev fonts-ipafont-gothic googletest \
-        libgtest-dev libgmock-dev libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy \
-        x11-xkb-utils xvfb openbox \
-        dpkg-dev file desktop-file-utils appstream util-linux lintian git
+# Xvfb, openbox. The install tests validate the desktop entry and the metainfo; the package is
+# built by dpkg-buildpackage and judged by lintian; gtk-launch starts the installed menu entry;
+# git lists the files a package is built from.
+TEST_DEBS := qt6-translations-l10n libxtst-dev googletest libgtest-dev libgmock-dev \
+        libbenchmark-dev xserver-xorg-core xserver-xorg-video-dummy x11-xkb-utils xvfb openbox \
+        dpkg-dev debhelper file desktop-file-utils appstream util-linux lintian libgtk-3-bin git
+DEBS := $(BUILD_DEBS) $(TEST_DEBS)
 
 # The browser build (make web) and its tests in headless Chromium and Firefox ESR (both driven
 # through WebDriver BiDi: Debian packages no geckodriver; make bench drives Chromium through
@@ -29,7 +33,6 @@ WEB_BUILD ?= build-web
 # Debian's emscripten finds its JavaScript modules here.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # The suite sees the texts as designed whatever the machine's locale (tests that want English
 # set it themselves).
 HEADLESS := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
@@ -39,32 +42,32 @@ ASAN_BUILD ?= build-asan
 PREFIX ?= /usr/local
 INSTALL_TARGETS := orvalis orvalis_data orvalis_catalogues orvalis_icons orvalis_screenshots \
                    orvalis_changelog
-# make deb: its own build folder, configured without the tests, with Debian's hardening flags and
-# the source and build folders mapped away, dated by the last commit, so two clones anywhere give
-# the same package.
+# make deb: the source package and the binary packages, built by dpkg-buildpackage (debian/) from
+# a copy of the tracked files in this folder.
 DEB_BUILD ?= build-deb
-DEB_BUILD_DIR = $(abspath $(DEB_BUILD))
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
-DEB_ENV = SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) DEB_BUILD_MAINT_OPTIONS=hardening=+all
 SOAK_TICKS ?= 1000000
 LIVE_FUZZ_SEEDS ?= 4-23
 LIVE_FUZZ_TICKS ?= 4000
 
-.PHONY: deps configure build run test bench soak soak-build golden demos install uninstall deb \
-        deb-check deb-reproducible clean web web-deps web-test-deps web-check
+.PHONY: deps configure build run test test-steps bench soak soak-build golden demos \
+        install uninstall install-check deb deb-check deb-reproducible clean web web-deps web-test-deps web-check
 
+# Installs the missing ones of DEBS as root; anyone else gets the command to run as root.
 deps:
 	@missing=""; for p in $(DEBS); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
-	if [ -n "$$missing" ]; then \
+	if [ -n "$$missing" ] && [ "$$(id -u)" != 0 ]; then \
+	  echo "Missing Debian packages:$$missing. As root, run:"; \
+	  echo "  apt-get install$$missing"; \
+	  exit 1; \
+	elif [ -n "$$missing" ]; then \
 	  echo "Installing missing packages:$$missing"; \
-	  $(SUDO) apt-get update -q && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVALIS_TESTS=ON $(LAUNCHER)
 
 web-deps:
 	@$(MAKE) --no-print-directory deps DEBS="$(WEB_DEBS)"
@@ -102,11 +105,17 @@ run: configure
 	./$(BUILD)/orvalis
 
 # The whole suite, then a 50,000-tick soak under AddressSanitizer and UBSan, then the Debian
-# package checked, then the browser build in a browser.
+# packages built and checked and built again elsewhere, then the browser build in a browser; all
+# with a TMPDIR of their own that must be empty at the end.
 test: build soak-build
+	bash tests/fresh_tmpdir.sh $(MAKE) --no-print-directory test-steps
+
+test-steps:
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=50000 ctest -R Soak --output-on-failure
 	$(MAKE) deb-check
+	bash tests/install/reproducible_deb_test.sh . $(JOBS) $(DEB_BUILD)
+	bash tests/install/user_install_test.sh . $(JOBS)
 	$(MAKE) web-check
 
 soak-build: deps
@@ -114,8 +123,11 @@ soak-build: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target test_soak
 
 # The game, its data, desktop entry, icons, metainfo, man page and documentation under PREFIX.
+# Only what building and installing need must be there (no test tools).
+install: DEBS := $(BUILD_DEBS)
 install: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(LAUNCHER) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVALIS_TESTS=OFF $(LAUNCHER) \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
 	dist/install_record.sh before $(BUILD) "$(DESTDIR)" $(PREFIX)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
@@ -125,42 +137,37 @@ install: deps
 	@# does this by trigger).
 	dist/install_record.sh after $(BUILD) "$(DESTDIR)" $(PREFIX)
 
-# Removes what the last make install put in place (give the same DESTDIR): its files, then the
-# folders it made once they are empty; the desktop caches forget the game. The players' own files
-# stay.
+# Removes what the last make install put in place (give the same DESTDIR and PREFIX): its files,
+# then the folders it made once they are empty; the desktop caches forget the game. The players'
+# own files stay.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || \
 	  { echo "Nothing to uninstall: $(BUILD)/installed-files.txt is missing"; exit 1; }
+	@dist/install_record.sh check $(BUILD) "$(DESTDIR)" $(PREFIX)
 	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | xargs -d '\n' rm -f
 	dist/install_record.sh uninstall $(BUILD) "$(DESTDIR)" $(PREFIX)
 	rm -f $(BUILD)/installed-files.txt
 
-# A Debian package in $(DEB_BUILD)/package (the game in /usr/games, its data in
-# /usr/share/games/orvalis).
+# The source package and the packages orvalis (the game in /usr/games) and orvalis-data (its data
+# in /usr/share/games/orvalis), built by dpkg-buildpackage from a copy of the tracked files, in
+# $(DEB_BUILD) (DEB_BUILD_OPTIONS=nocheck leaves out the tests it runs).
 deb: deps
-	@test -n "$(SOURCE_DATE_EPOCH)" || \
-	  { echo "make deb: no git history to date the package; set SOURCE_DATE_EPOCH"; exit 1; }
-	@# The package ships a stripped executable, so it is compiled without debug information: the
-	@# build ID hashes the linked file, and debug information keeps traces of the build folder.
-	$(DEB_ENV) cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_TESTS=OFF \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g0 -DNDEBUG" \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-	  -DORVALIS_DATA_INSTALL_DIR=share/games/orvalis $(LAUNCHER) \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_ENV) dpkg-buildflags --get CPPFLAGS) \
-	    $$($(DEB_ENV) dpkg-buildflags --get CXXFLAGS) \
-	    -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(DEB_BUILD_DIR)=build" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_ENV) dpkg-buildflags --get LDFLAGS)"
-	$(DEB_ENV) cmake --build $(DEB_BUILD) -j$(JOBS) --target $(INSTALL_TARGETS)
-	$(DEB_ENV) dist/build_deb.sh $(DEB_BUILD) $(DEB_BUILD)/package
+	bash dist/build_deb.sh . $(DEB_BUILD) $(JOBS)
 
-# The package as a reviewer sees it: lintian, the metainfo and desktop entry validators, its
-# files, and the game played from it by an unprivileged player.
+# The packages as a reviewer sees them: lintian on the source and the binaries, the metainfo and
+# desktop entry validators, the package's own test against them installed in a scratch root, and
+# the game played from there by an unprivileged player.
 deb-check: deb
-	bash tests/install/deb_test.sh $(DEB_BUILD)/package tests/install
+	bash tests/install/deb_test.sh $(DEB_BUILD) tests/install
 
-# Two clones of the last commit in different folders give bit-identical packages.
+# make install as a user without root into ~/.local (HOME in a scratch folder): the apt-get line
+# when a build package is missing; else installed, and the menu entry started by gtk-launch.
+install-check: deps
+	bash tests/install/user_install_test.sh . $(JOBS)
+
+# Two builds of the packages in different folders give bit-identical packages.
 deb-reproducible: deps
-	bash tests/install/reproducible_deb_test.sh $(CURDIR) $(JOBS)
+	bash tests/install/reproducible_deb_test.sh . $(JOBS)
 
 # Rewrites the stored end states of the regression demos (after an intended change).
 golden: build

@@ -1,69 +1,65 @@
 #!/bin/bash
-# Builds the Debian package from a build folder that make deb configured for it (the game in
-# /usr/games, its data in /usr/share/games/orvalis): installs into a staging root, strips the
-# executable as Debian's tools do, adds the package's changelog and control files, and packs it
-# with every file dated SOURCE_DATE_EPOCH, owned by root and with fixed modes, so the same
-# sources give the same bytes in any folder on any machine.
-#   build_deb.sh BUILD_DIR OUT_DIR
+# Builds the source package and the binary packages as a distribution would: copies the files git
+# tracks in SOURCE into OUT_DIR/orvalis-VERSION, makes the upstream tarball from them (without
+# debian/), and runs dpkg-buildpackage there. Everything is dated by the newest debian/changelog
+# entry, owned by root and sorted, so the same files give the same packages in any folder.
+#   build_deb.sh SOURCE OUT_DIR [JOBS]
+# DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES are passed on (nocheck leaves the tests out).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$1" && pwd)
+src=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-: "${SOURCE_DATE_EPOCH:?must be set (make deb takes the time of the last commit)}"
+jobs=${3:-2}
 fail() { echo "build_deb.sh: $*" >&2; exit 1; }
 
-root=$build/deb-root
-rm -rf "$root"
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$build/deb-install.log" ||
-  { cat "$build/deb-install.log" >&2; fail "cmake --install failed"; }
-exe=$root/usr/games/orvalis
-[ -x "$exe" ] || fail "no usr/games/orvalis in $build (configure it as make deb does)"
-strip --remove-section=.comment --remove-section=.note "$exe"
-gzip -9n -c "$here/changelog.Debian" >"$root/usr/share/doc/orvalis/changelog.Debian.gz"
-install -D -m 0644 "$here/lintian-overrides" "$root/usr/share/lintian/overrides/orvalis"
+changelog=$src/debian/changelog
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+upstream=${version%-*}
+epoch=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
+[ -n "$upstream" ] && [ -n "$epoch" ] || fail "cannot read $changelog"
 
-version=$(dpkg-parsechangelog -l "$here/changelog.Debian" -S Version)
-arch=$(dpkg --print-architecture)
-# The libraries the executable links, at the versions their shlibs files ask for.
-shlibs_dir=$build/deb-shlibs
-rm -rf "$shlibs_dir" && mkdir -p "$shlibs_dir/debian" && touch "$shlibs_dir/debian/control"
-shlibs=$(cd "$shlibs_dir" && dpkg-shlibdeps -O "$exe" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
-[ -n "$shlibs" ] || fail "dpkg-shlibdeps found no libraries"
+# A copy of the tracked files as they are in the work tree (uncommitted changes included).
+list=$(mktemp -t orvalis-files-XXXXXX)
+trap 'rm -f "$list"' EXIT
+git -C "$src" ls-files -z | while IFS= read -r -d '' f; do
+  if [ -e "$src/$f" ] || [ -L "$src/$f" ]; then
+    printf '%s\0' "$f"
+  fi
+done >"$list"
+[ -s "$list" ] || fail "git lists no files in $src"
+# Links are followed: debian/changelog and debian/copyright, links in the repository to the one
+# dist/changelog.Debian and dist/copyright, are plain files in the source package.
+pack() {  # pack GREP_ARGS...: the tracked files grep lets through, as a reproducible tar
+  grep -z "$@" "$list" | tar -C "$src" --null --no-recursion --sort=name --files-from=- -h \
+    --transform "s|^|orvalis-$upstream/|S" --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+    --mode='go=u,go-w' --format=gnu -cf -
+}
 
-# Fixed modes whatever the umask: folders and the executable 0755, all else 0644.
-find "$root" -type d -exec chmod 0755 {} +
-find "$root" -type f -exec chmod 0644 {} +
-chmod 0755 "$exe"
-# Installed-Size as dpkg counts it: KiB per file rounded up, one per folder.
-size=$(find "$root" -mindepth 1 \( -type f -printf '%s\n' -o -printf '0\n' \) |
-  awk '{ total += int(($1 + 1023) / 1024); if ($1 == 0) total += 1 } END { print total }')
+tree=$out/orvalis-$upstream
+# The results of an earlier build go first (dpkg-buildpackage writes beside the tree).
+find "$out" -mindepth 1 -maxdepth 1 \( -name "orvalis-$upstream" -o -name 'orvalis_*' \
+  -o -name 'orvalis-data_*' -o -name 'orvalis-dbgsym_*' \) -exec rm -rf {} +
+pack '^' | tar -C "$out" -xf -
+pack -v '^debian/' | xz -T1 -9 -c >"$out/orvalis_$upstream.orig.tar.xz"
 
-mkdir -p "$root/DEBIAN"
-(cd "$root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
-cat >"$root/DEBIAN/control" <<CONTROL
-Package: orvalis
-Version: $version
-Architecture: $arch
-Maintainer: Orvalis developers <orvalis@example.org>
-Installed-Size: $size
-Depends: $shlibs, qt6-qpa-plugins, fonts-ipafont-gothic
-Recommends: qt6-translations-l10n
-Suggests: qt6-wayland
-Section: games
-Priority: optional
-Homepage: https://orvalis.example.org/
-Description: space shooter in twelve missions
- Fly a fighter through a large star field, fight seven kinds of enemy craft
- over twelve missions, watch the story scenes between the missions and keep
- your place in the top-5 ranking. Keyboard or game controller.
- .
- Qt loads its X11 platform plugin at run time (qt6-qpa-plugins), and every
- text is set in the IPA Gothic font, Japanese captions included.
-CONTROL
-chmod 0644 "$root/DEBIAN/md5sums" "$root/DEBIAN/control"
-find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-
-deb=$out/orvalis_${version}_${arch}.deb
-dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
-echo "$deb"
+export SOURCE_DATE_EPOCH=$epoch
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$jobs"
+if [[ " $DEB_BUILD_OPTIONS " == *" nocheck "* ]]; then
+  export DEB_BUILD_PROFILES="${DEB_BUILD_PROFILES:+$DEB_BUILD_PROFILES }nocheck"
+fi
+# A developer's rebuilds reuse earlier compiles through ccache when it is there (CMake takes the
+# launcher from the environment; debian/rules knows nothing of it). The compiled files are the
+# same either way: make test compares a build here with one in a fresh folder, where nothing is
+# cached for its paths.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+# A build needs no network: where a network namespace of its own can be had (as root), it runs in
+# one with none.
+offline=()
+if unshare --net true 2>/dev/null; then
+  offline=(unshare --net)
+fi
+(cd "$tree" && "${offline[@]}" dpkg-buildpackage -us -uc) >"$out/build.log" 2>&1 ||
+  { tail -60 "$out/build.log" >&2; fail "dpkg-buildpackage failed (all of it in $out/build.log)"; }
+echo "built ${offline:+without network }in $out: $(cd "$out" && echo *.changes *.deb)"

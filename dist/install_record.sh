@@ -3,10 +3,18 @@
 # folders the install made, and the desktop caches it created; and the caches refreshed both ways.
 #   install_record.sh before RECORD_DIR ROOT            (before installing: the folders there)
 #   install_record.sh after RECORD_DIR ROOT PREFIX      (after: made folders, caches refreshed)
+#   install_record.sh check RECORD_DIR ROOT PREFIX      (before uninstalling: the same place?)
 #   install_record.sh uninstall RECORD_DIR ROOT         (after removing the files)
-# ROOT is DESTDIR (may be empty); the caches are only refreshed for a real installation.
+# ROOT is DESTDIR (may be empty); the caches are only refreshed for a real installation. The
+# record names the DESTDIR and PREFIX it was made for; uninstalling from another pair is refused.
 set -euo pipefail
 step=$1 record=$2 root=$3 prefix=${4:-}
+# /usr/local/ and /usr/local are the same place.
+trim() {
+  local p=$1
+  while [ "$p" != / ] && [ "${p%/}" != "$p" ]; do p=${p%/}; done
+  printf '%s' "$p"
+}
 caches=(share/icons/hicolor/icon-theme.cache share/applications/mimeinfo.cache)
 
 refresh() {
@@ -49,12 +57,22 @@ after)
   while read -r c; do
     [ -e "$root$c" ] && echo "$c"
   done <"$record/caches-before-missing.txt" >"$record/installed-caches.txt"
-  echo "$prefix" >"$record/installed-prefix.txt"
+  printf 'DESTDIR=%s\nPREFIX=%s\n' "$(trim "$root")" "$(trim "$prefix")" >"$record/installed-to.txt"
   rm -f "$record/folders-before.txt" "$record/caches-before-missing.txt"
   ;;
+check)
+  [ -f "$record/installed-to.txt" ] || exit 0
+  was_root=$(sed -n 's/^DESTDIR=//p' "$record/installed-to.txt")
+  was_prefix=$(sed -n 's/^PREFIX=//p' "$record/installed-to.txt")
+  if [ "$was_root" != "$(trim "$root")" ] || [ "$was_prefix" != "$(trim "$prefix")" ]; then
+    echo "make uninstall: the last make install went to DESTDIR=$was_root PREFIX=$was_prefix;" \
+      "run make uninstall DESTDIR=$was_root PREFIX=$was_prefix" >&2
+    exit 1
+  fi
+  ;;
 uninstall)
-  # The prefix of that install, whatever PREFIX says now.
-  [ -f "$record/installed-prefix.txt" ] && prefix=$(cat "$record/installed-prefix.txt")
+  # The prefix of that install (check made sure PREFIX names it).
+  [ -f "$record/installed-to.txt" ] && prefix=$(sed -n 's/^PREFIX=//p' "$record/installed-to.txt")
   refresh
   # A cache the install created goes when nothing else is left beside it.
   if [ -f "$record/installed-caches.txt" ]; then
@@ -69,7 +87,7 @@ uninstall)
       rmdir "$root$dir" 2>/dev/null || true
     done <"$record/installed-folders.txt"
   fi
-  rm -f "$record/installed-folders.txt" "$record/installed-caches.txt" "$record/installed-prefix.txt"
+  rm -f "$record/installed-folders.txt" "$record/installed-caches.txt" "$record/installed-to.txt"
   ;;
 *)
   echo "install_record.sh: unknown step $step" >&2

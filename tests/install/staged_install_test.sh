@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$2" && pwd)
-work=$(mktemp -d /tmp/orvalis-install-XXXXXX)
+work=$(mktemp -d -t orvalis-install-XXXXXX)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,6 +20,16 @@ prefix=$stage/usr
 
 desktop-file-validate "$prefix/share/applications/org.orvalis.orvalis.desktop" ||
   fail "desktop-file-validate"
+grep -qx 'Exec=orvalis' "$prefix/share/applications/org.orvalis.orvalis.desktop" ||
+  fail "the menu entry of an install in /usr does not start orvalis from the PATH"
+# A prefix whose bin is not on the PATH: the entry names the executable by its full path, quoted
+# as the Desktop Entry Specification asks when the path holds a blank.
+other="$work/my games"
+cmake --install "$build" --prefix "$other" >"$work/install-other.log" 2>&1 ||
+  { cat "$work/install-other.log" >&2; fail "cmake --install --prefix '$other'"; }
+entry="$other/share/applications/org.orvalis.orvalis.desktop"
+grep -qxF "Exec=\"$other/bin/orvalis\"" "$entry" || fail "Exec in $other: $(grep Exec "$entry")"
+desktop-file-validate "$entry" || fail "desktop-file-validate with a blank in the prefix"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.orvalis.orvalis.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
-work=$(mktemp -d /tmp/orvalis-uninstall-XXXXXX)
+work=$(mktemp -d -t orvalis-uninstall-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -26,6 +26,20 @@ cp "$build/install_manifest.txt" "$rec/installed-files.txt"
 [ -x "$stage/usr/bin/orvalis" ] || fail "nothing installed"
 # Something of someone else's in a folder the install made.
 touch "$stage/usr/share/orvalis/Data/notes.txt"
+
+# Uninstalling from another DESTDIR or PREFIX than the install's is refused in one line, and the
+# record stays; the same place spelt with a trailing slash is the same.
+for other in "$work/elsewhere /usr" "$stage /usr/local" " /usr"; do
+  read -r other_root other_prefix <<<"$other"
+  [ -n "$other_prefix" ] || { other_prefix=$other_root; other_root=""; }
+  if "$src/dist/install_record.sh" check "$rec" "$other_root" "$other_prefix" 2>"$work/refusal"; then
+    fail "uninstall from DESTDIR=$other_root PREFIX=$other_prefix was not refused"
+  fi
+  [ "$(wc -l <"$work/refusal")" = 1 ] && grep -qF "DESTDIR=$stage PREFIX=/usr;" "$work/refusal" ||
+    fail "the refusal does not name the install's place in one line: $(cat "$work/refusal")"
+done
+[ -f "$rec/installed-to.txt" ] || fail "a refused uninstall lost the record"
+"$src/dist/install_record.sh" check "$rec" "$stage/" /usr/ || fail "the same place was refused"
 
 sed "s|^|$stage|" "$rec/installed-files.txt" | xargs -d '\n' rm -f
 "$src/dist/install_record.sh" uninstall "$rec" "$stage"
