@@ -15,11 +15,24 @@
 
 namespace {
 
-// A settings file of about `bytes`, the game's sections at its end.
-std::string MakeSettingsFile(size_t bytes) {
-    char pattern[] = "/tmp/orvalis-bench-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
-    const std::string path = dir + "/orvalis.INI";
+// A folder under $TMPDIR for one benchmark's files, removed with everything in it.
+struct BenchFolder {
+    BenchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-bench-XXXXXX";
+        path = ::mkdtemp(pattern.data()) != nullptr ? pattern + "/" : "";
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// A settings file of about `bytes` in `folder`, the game's sections at its end.
+std::string MakeSettingsFile(const BenchFolder& folder, size_t bytes) {
+    const std::string path = folder.path + "orvalis.INI";
     std::ofstream out(path, std::ios::binary);
     out << "[Notes]\r\n";
     for (size_t written = 0, i = 0; written < bytes; ++i) {
@@ -33,7 +46,8 @@ std::string MakeSettingsFile(size_t bytes) {
 }
 
 void BM_SettingsReadAndWrite(benchmark::State& state) {
-    const std::string path = MakeSettingsFile(static_cast<size_t>(state.range(0)));
+    const BenchFolder folder;
+    const std::string path = MakeSettingsFile(folder, static_cast<size_t>(state.range(0)));
     orv::NullHost host;
     int interval = 21;
     for (auto _ : state) {
@@ -49,8 +63,6 @@ void BM_SettingsReadAndWrite(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    std::remove(path.c_str());
-    ::rmdir(path.substr(0, path.rfind('/')).c_str());
 }
 
 }  // namespace
@@ -65,9 +77,8 @@ BENCHMARK(BM_SettingsReadAndWrite)
 // another byte (no header at all), then the game's sections. Start-up must read it in well
 // under a second at 1 MB.
 void BM_SettingsBracketLine(benchmark::State& state) {
-    char pattern[] = "/tmp/orvalis-bench-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
-    const std::string path = dir + "/orvalis.INI";
+    const BenchFolder folder;
+    const std::string path = folder.path + "orvalis.INI";
     {
         std::ofstream out(path, std::ios::binary);
         out << (state.range(1) != 0 ? "x" : "")
@@ -83,8 +94,6 @@ void BM_SettingsBracketLine(benchmark::State& state) {
         benchmark::DoNotOptimize(game.Timer1.Interval);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    std::remove(path.c_str());
-    ::rmdir(dir.c_str());
 }
 
 BENCHMARK(BM_SettingsBracketLine)
@@ -95,21 +104,6 @@ BENCHMARK(BM_SettingsBracketLine)
     ->Iterations(3);
 
 namespace {
-
-// A folder under $TMPDIR for one benchmark's files, removed with everything in it.
-struct BenchFolder {
-    BenchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-bench-XXXXXX";
-        path = ::mkdtemp(pattern.data()) != nullptr ? pattern + "/" : "";
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 // Start-up's reading of a 250 MB settings file: the game's keys, then blank lines after [Rank]
 // (each key of a section is looked up once the section is indexed, not by a pass each). Goal:

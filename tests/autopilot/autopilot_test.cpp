@@ -193,17 +193,12 @@ TEST(AutopilotGoal, TheEndingGoalWaitsForTheTitleAfterTheEnding) {
 class ProgramFolder {
   public:
     ProgramFolder() {
-        dir_ = fs::temp_directory_path() /
-               ("orvalis-pilot-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(dir_);
-        fs::create_directory_symlink(fs::path(ORVALIS_BINARY_DIR) / "Data", dir_ / "Data");
+        fs::create_directory_symlink(fs::path(ORVALIS_BINARY_DIR) / "Data", folder_.File("Data"));
     }
-    ~ProgramFolder() { fs::remove_all(dir_); }
-    std::string Path() const { return dir_.string() + "/"; }
+    const std::string& Path() const { return folder_.Path(); }
 
   private:
-    static inline int counter_ = 0;
-    fs::path dir_;
+    orvtest::TempFolder folder_{"pilot"};
 };
 
 struct Flight {

@@ -1,9 +1,7 @@
 // The zoom-in: a blocking step of 32 (Lite: 16) presented pictures with the game clock stopped,
 // each held for a moment when someone watches; runs nobody watches go at full speed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,10 +10,9 @@
 #include "game/game_run.h"
 #include "platform/key_latch.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Notes whether the game clock ran at each step the zoom presented.
 struct ClockWatchingHost : orvtest::FakeHost {
@@ -54,17 +51,16 @@ std::vector<int> HoldsOfFirstTitleFrame(bool automated, bool withScript) {
     options.exePath = std::string(ORVALIS_BINARY_DIR) + "/orvalis";
     options.builtInSettings = true;
     options.automated = automated;
-    const fs::path script =
-        fs::temp_directory_path() / ("orvalis-idle-" + std::to_string(getpid()));
+    const orvtest::TempFolder folder("idle");
+    const std::string script = folder.File("script.txt");
     if (withScript) {
         std::ofstream(script) << "*5\n";
-        options.scriptPath = script.string();
+        options.scriptPath = script;
     }
     orv::GameRun run(host, options);
     EXPECT_TRUE(run.Start());
     plat::KeyLatch keys;
     run.Tick(keys);
-    fs::remove(script);
     return host.holds;
 }
 

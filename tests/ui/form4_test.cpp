@@ -18,13 +18,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "game/game.h"
 #include "support/fake_host.h"
+#include "support/temp_folder.h"
 #include "ui/form1.h"
 
 namespace {
@@ -499,11 +498,9 @@ TEST(Form4, OneClickOnACellRebindsAndTheHowToPageFollows) {
 // (the missiles' key) swaps the two, OK saves at once, and the next start reads both actions'
 // keys as they were left, without a word.
 TEST(Form4, AKeyPageSwapSurvivesTheNextStart) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-keypage-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::string ini = folder + "/orvalis.INI";
+    const orvtest::TempFolder folder("keypage");
+    ASSERT_FALSE(folder.Path().empty()) << "no folder under $TMPDIR";
+    const std::string ini = folder.File("orvalis.INI");
     orv::Bindings chosen;
     {
         DialogHost host;
@@ -532,7 +529,6 @@ TEST(Form4, AKeyPageSwapSurvivesTheNextStart) {
     next.ReadSettings();
     EXPECT_EQ(next.bindings, chosen);
     EXPECT_TRUE(next.SettingsProblems.empty()) << next.SettingsProblems.front();
-    std::filesystem::remove_all(folder);
 }
 
 // With a pad: A on a pad cell waits for the control to bind; the next one pressed is taken (one
