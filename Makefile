@@ -110,10 +110,13 @@ run: configure
 test: build soak-build
 	bash tests/fresh_tmpdir.sh $(MAKE) --no-print-directory test-steps
 
+# The package is built here without its own run of the suite (DEB_BUILD_OPTIONS=nocheck): the
+# suite has just run in $(BUILD), and a second run would add a quarter to the time. make deb (as a
+# distribution's builder does) runs it through dh_auto_test.
 test-steps:
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && $(HEADLESS) ORVALIS_SOAK_TICKS=50000 ctest -R Soak --output-on-failure
-	$(MAKE) deb-check
+	$(MAKE) deb-check DEB_BUILD_OPTIONS=nocheck
 	bash tests/install/reproducible_deb_test.sh . $(JOBS) $(DEB_BUILD)
 	bash tests/install/user_install_test.sh . $(JOBS)
 	$(MAKE) web-check
