@@ -538,7 +538,8 @@ TEST(GameRun, EventsInAnyOrderAndTwiceBetweenTicksReplayToTheSameEnd) {
 // A recording made while a recording plays keeps the events that came while a dialog was open,
 // so playing it reaches the same state as playing the first.
 TEST(GameRun, ARecordingOfAReplayKeepsItsDialogEvents) {
-    const std::string dir = TempFolder();
+    const orvtest::TempFolder folder("run");
+    const std::string& dir = folder.Path();
     std::ofstream(dir + "dur.txt") << "*5\nO\n# during: Minimize\n# options: cancel\nUp M *50\n";
     const auto play = [&dir](const std::string& script, const std::string& record) {
         FakeHost nobody;
@@ -558,7 +559,6 @@ TEST(GameRun, ARecordingOfAReplayKeepsItsDialogEvents) {
               std::string::npos)
         << ReadAll(dir + "r.txt");
     EXPECT_EQ(play("r.txt", ""), first);
-    fs::remove_all(dir);
 }
 
 }  // namespace
