@@ -34,9 +34,13 @@ for file in "$src"/debian/*lintian-overrides "$src"/debian/source/lintian-overri
     fail "a lintian override without its reason"
 done
 # Errors, warnings, info and pedantic tags all fail, on the source package and every binary one.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes" \
+# The one exception: the override of the false "spelling" found in machine code may go unused,
+# since whether the scan meets those bytes changes with the compiled code.
+# Lintian's scratch files go in the test's own folder.
+TMPDIR=$work lintian --pedantic --display-info --fail-on error "$changes" \
   >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian"; }
-if grep -E '^[EWIPX]: ' "$work/lintian.log" >&2; then
+if grep -E '^[EWIPX]: ' "$work/lintian.log" |
+  grep -Ev '^I: orvalis: unused-override spelling-error-in-binary ' >&2; then
   fail "lintian tags"
 fi
 grep -qw source <<<"$(sed -n 's/^Architecture: //p' "$changes")" ||

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "keyboard/layout.h"
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 
 namespace orvtest {
@@ -26,6 +27,7 @@ bool SetLayout(const std::string& layout) {
 }  // namespace orvtest
 
 int main(int argc, char** argv) {
+    orvtest::UsePrivateRuntimeDir();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (at build time) needs no server.
     if (::testing::GTEST_FLAG(list_tests)) {

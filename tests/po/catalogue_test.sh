@@ -29,7 +29,8 @@ valid)
   exit $status
   ;;
 current)
-  exec tools/update_catalogue.sh --check
+  # Not exec: the trap above must still remove the scratch folder.
+  tools/update_catalogue.sh --check
   ;;
 complete)
   # en.po against the template: a text it lacks comes out untranslated.
