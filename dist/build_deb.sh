@@ -11,6 +11,9 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 jobs=${3:-2}
 fail() { echo "build_deb.sh: $*" >&2; exit 1; }
+# The folders the copy makes (and dpkg-source packs into the .debian.tar.xz) get their modes from
+# the umask: the same packages whatever the caller's.
+umask 022
 
 changelog=$src/debian/changelog
 version=$(dpkg-parsechangelog -l "$changelog" -S Version)
