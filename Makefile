@@ -93,7 +93,10 @@ web: configure web-deps
 # pad's shake, the icon, and the pictures against the desktop build's.
 web-check: web web-test-deps
 	cmake --build $(BUILD) -j$(JOBS) --target orvalis
-	/usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site . $(BUILD)/orvalis
+	@# The desktop game the tests compare with gets a Qt runtime folder of its own, removed after.
+	runtime=$$(mktemp -d -t orvalis-runtime-XXXXXX) && \
+	  XDG_RUNTIME_DIR=$$runtime /usr/bin/python3 tests/web/web_test.py $(WEB_BUILD)/site . $(BUILD)/orvalis; \
+	  status=$$?; rm -rf "$$runtime"; exit $$status
 
 
 build: configure
