@@ -26,6 +26,10 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
+const std::string kBin = "usr/" ORVALIS_BINDIR "/";
+const std::string kShare = "usr/" ORVALIS_DATADIR "/";
+const std::string kLocale = "usr/" ORVALIS_LOCALEDIR "/";
+
 class GamePathsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -37,12 +41,13 @@ class GamePathsTest : public ::testing::Test {
         fs::create_directories(root_ + "game/Data");
         return root_ + "game/orvalis";
     }
-    // An installation under root_/usr: bin/orvalis, share/orvalis/Data and default.INI.
+    // An installation under root_/usr in the layout of this build (bin/orvalis,
+    // share/orvalis/Data and default.INI; a package may use games/ and share/games/orvalis).
     std::string Installed(const std::string& exeName = "orvalis") {
-        fs::create_directories(root_ + "usr/bin");
-        fs::create_directories(root_ + "usr/share/orvalis/Data");
-        std::ofstream(root_ + "usr/share/orvalis/default.INI") << "[Sound]\r\nSoundOn=True\r\n";
-        return root_ + "usr/bin/" + exeName;
+        fs::create_directories(root_ + kBin);
+        fs::create_directories(root_ + kShare + "Data");
+        std::ofstream(root_ + kShare + "default.INI") << "[Sound]\r\nSoundOn=True\r\n";
+        return root_ + kBin + exeName;
     }
 
     orvtest::TempFolder folder_{"paths"};  // removed with all in it, read-only folders too
@@ -62,12 +67,12 @@ TEST_F(GamePathsTest, OriginalLayoutKeepsEverythingBesideTheExecutable) {
 TEST_F(GamePathsTest, AnInstalledGameKeepsThePlayersFilesInTheXdgPlaces) {
     const std::string exe = Installed("shooter");
     const orv::GamePaths p = orv::ResolvePaths(exe, "", env_);
-    EXPECT_EQ(p.DataDir, root_ + "usr/share/orvalis/Data/");
-    EXPECT_EQ(p.LocaleDir, root_ + "usr/share/locale/");
+    EXPECT_EQ(p.DataDir, root_ + kShare + "Data/");
+    EXPECT_EQ(p.LocaleDir, root_ + kLocale);
     // Named after the executable, in the folder the issue names.
     EXPECT_EQ(p.IniPath, root_ + "home/.config/orvalis/shooter.INI");
     EXPECT_EQ(p.UserDir, root_ + "home/.local/share/orvalis/");
-    EXPECT_EQ(p.FirstIniSource, root_ + "usr/share/orvalis/default.INI");
+    EXPECT_EQ(p.FirstIniSource, root_ + kShare + "default.INI");
 
     const plat::UserEnvironment xdg{root_ + "home", root_ + "cfg", root_ + "dat/", ""};
     const orv::GamePaths q = orv::ResolvePaths(exe, "", xdg);
@@ -78,7 +83,7 @@ TEST_F(GamePathsTest, AnInstalledGameKeepsThePlayersFilesInTheXdgPlaces) {
 TEST_F(GamePathsTest, AnInstalledGameNeverWritesBesideItsExecutable) {
     // Even where it could: root, or an installation in the player's own folders.
     const std::string exe = Installed();
-    ASSERT_TRUE(plat::FolderWritable(root_ + "usr/bin"));
+    ASSERT_TRUE(plat::FolderWritable(root_ + kBin));
     EXPECT_EQ(orv::ResolvePaths(exe, "", env_).UserDir, root_ + "home/.local/share/orvalis/");
 }
 
@@ -88,9 +93,9 @@ TEST_F(GamePathsTest, ASettingsFileBesideAReadOnlyProgramIsWhereThePlayerStarts)
     if (geteuid() == 0) {
         // Root writes into any folder: the installed layout shows the same order.
         const std::string installed = Installed();
-        std::ofstream(root_ + "usr/bin/orvalis.INI") << "[Meter]\r\nOn=True\r\n";
+        std::ofstream(root_ + kBin + "orvalis.INI") << "[Meter]\r\nOn=True\r\n";
         EXPECT_EQ(orv::ResolvePaths(installed, "", env_).FirstIniSource,
-                  root_ + "usr/bin/orvalis.INI");
+                  root_ + kBin + "orvalis.INI");
         return;
     }
     chmod((root_ + "game").c_str(), 0500);
@@ -111,10 +116,10 @@ TEST_F(GamePathsTest, OddCases) {
     // and the rest stays in memory.
     const orv::GamePaths homeless = orv::ResolvePaths(exe, "", {});
     EXPECT_TRUE(homeless.InMemory);
-    EXPECT_EQ(homeless.IniPath, root_ + "usr/share/orvalis/default.INI");
+    EXPECT_EQ(homeless.IniPath, root_ + kShare + "default.INI");
     EXPECT_EQ(homeless.UserDir, "");
     EXPECT_EQ(homeless.FirstIniSource, "");
-    EXPECT_EQ(homeless.DataDir, root_ + "usr/share/orvalis/Data/");
+    EXPECT_EQ(homeless.DataDir, root_ + kShare + "Data/");
     // No data anywhere: the original place, which start-up then reports as missing.
     const orv::GamePaths lost = orv::ResolvePaths(root_ + "elsewhere/orvalis", "", env_);
     EXPECT_EQ(lost.DataDir, root_ + "elsewhere/Data/");
@@ -152,7 +157,7 @@ TEST_F(GamePathsTest, AHomeThatIsUnsetOrRelativeFallsBackToTheAccountsHome) {
         EXPECT_FALSE(p.InMemory) << c.what;
         EXPECT_EQ(p.IniPath, c.ini) << c.what;
         EXPECT_EQ(p.UserDir, c.user) << c.what;
-        EXPECT_EQ(p.FirstIniSource, root_ + "usr/share/orvalis/default.INI") << c.what;
+        EXPECT_EQ(p.FirstIniSource, root_ + kShare + "default.INI") << c.what;
     }
     // Half a place is no place: the data folder has no home to go under.
     const orv::GamePaths half = orv::ResolvePaths(exe, "", {"", root_ + "cfg", "", ""});
@@ -203,9 +208,9 @@ TEST_F(GamePathsTest, TheShippedDefaultIsSoundOnAndOtherwiseTheBuiltInValues) {
 // writes the player's file, and nothing is written beside the installed program.
 TEST_F(GamePathsTest, AnInstalledRunReadsAndWritesThePlayersFile) {
     const std::string exe = Installed();
-    fs::remove(root_ + "usr/share/orvalis/Data");
+    fs::remove(root_ + kShare + "Data");
     fs::create_directory_symlink(std::string(ORVALIS_BINARY_DIR) + "/Data",
-                                 root_ + "usr/share/orvalis/Data");
+                                 root_ + kShare + "Data");
     const plat::UserEnvironment saved = plat::UserEnvironment::FromProcess();
     setenv("HOME", (root_ + "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ + "home/cfg").c_str(), 1);
@@ -229,7 +234,7 @@ TEST_F(GamePathsTest, AnInstalledRunReadsAndWritesThePlayersFile) {
 
     const std::string ini = Read(root_ + "home/cfg/orvalis/orvalis.INI");
     EXPECT_NE(ini.find("[Rank]"), std::string::npos) << ini;
-    EXPECT_FALSE(fs::exists(root_ + "usr/bin/orvalis.INI"));
+    EXPECT_FALSE(fs::exists(root_ + kBin + "orvalis.INI"));
     EXPECT_FALSE(fs::exists(root_ + "home/dat")) << "made only when a picture is written";
 }
 

@@ -4,7 +4,10 @@
 # temporary place, and find the player's settings file (the shipped defaults plus the entry) as
 # the only file written; and find the texts in English under an English locale.
 #   staged_install_test.sh BUILD_DIR TEST_DIR
+# ORVALIS_BINDIR names the build's folder of executables under the prefix (bin, or games in the
+# Debian package).
 set -euo pipefail
+bindir=${ORVALIS_BINDIR:-bin}
 build=$(cd "$1" && pwd)
 here=$(cd "$2" && pwd)
 work=$(mktemp -d -t orvalis-install-XXXXXX)
@@ -16,7 +19,7 @@ stage=$work/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install"; }
 prefix=$stage/usr
-[ -x "$prefix/bin/orvalis" ] || fail "no executable in $prefix/bin"
+[ -x "$prefix/$bindir/orvalis" ] || fail "no executable in $prefix/$bindir"
 
 desktop-file-validate "$prefix/share/applications/org.orvalis.orvalis.desktop" ||
   fail "desktop-file-validate"
@@ -28,7 +31,7 @@ other="$work/my games"
 cmake --install "$build" --prefix "$other" >"$work/install-other.log" 2>&1 ||
   { cat "$work/install-other.log" >&2; fail "cmake --install --prefix '$other'"; }
 entry="$other/share/applications/org.orvalis.orvalis.desktop"
-grep -qxF "Exec=\"$other/bin/orvalis\"" "$entry" || fail "Exec in $other: $(grep Exec "$entry")"
+grep -qxF "Exec=\"$other/$bindir/orvalis\"" "$entry" || fail "Exec in $other: $(grep Exec "$entry")"
 desktop-file-validate "$entry" || fail "desktop-file-validate with a blank in the prefix"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.orvalis.orvalis.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
@@ -57,7 +60,7 @@ listing >"$work/before"
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  "${run_as[@]}" "$prefix/bin/orvalis" --timedemo "$work/play/rank_entry.txt" \
+  "${run_as[@]}" "$prefix/$bindir/orvalis" --timedemo "$work/play/rank_entry.txt" \
   >"$work/out/stdout" 2>"$work/stderr" || status=$?
 [ "${status:-0}" = 0 ] || { cat "$work/stderr" >&2; fail "the installed game exited with status $status"; }
 
@@ -81,7 +84,7 @@ for locale in C en_US.UTF-8; do
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" LANG=$locale \
     QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-    "${run_as[@]}" "$prefix/bin/orvalis" --mission 1 --play "$work/play/leave_area.txt" \
+    "${run_as[@]}" "$prefix/$bindir/orvalis" --mission 1 --play "$work/play/leave_area.txt" \
     --ticks 220 --settings "$work/out/$locale.INI" --screenshot "$work/out/$locale.png" \
     >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; fail "the game under LANG=$locale"; }
 done
