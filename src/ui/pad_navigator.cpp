@@ -236,7 +236,18 @@ PadNavigator::PadNavigator(plat::Gamepad& pad, QWidget& mainWindow)
     : QObject(&mainWindow), pad_(pad), main_(mainWindow) {
     timer_.setInterval(16);
     connect(&timer_, &QTimer::timeout, this, &PadNavigator::Poll);
-    timer_.start();
+    // The game reads the pad itself once per tick; this one looks only while a dialog or the
+    // menu may be up, so a running game is not woken 60 more times a second. Any window shown
+    // starts the looking; the first look that finds no dialog or menu stops it.
+    qApp->installEventFilter(this);
+}
+
+bool PadNavigator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !timer_.isActive() && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        timer_.start();
+    }
+    return false;
 }
 
 bool PadNavigator::Engaged() const {
@@ -256,7 +267,8 @@ void PadNavigator::Poll() {
         repeat_.Reset();
     }
     if (!engaged) {
-        return;  // the game reads the pad itself, once per tick
+        timer_.stop();  // the game reads the pad itself, once per tick
+        return;
     }
     std::vector<PadControl> pressed;
     pad_.Pump(&pressed);

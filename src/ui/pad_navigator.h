@@ -21,10 +21,14 @@ class PadNavigator : public QObject {
 
     // A dialog or the pop-up menu is up: the pad is this one's, not the game's.
     bool Engaged() const;
-    // One look at the pad (the timer does it every 16 ms; tests may call it).
+    // One look at the pad (the timer does it every 16 ms while a window other than the game's is
+    // up; tests may call it).
     void Poll();
     // What one pressed control does in the open dialog or menu.
     void Press(plat::PadControl control);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     using Clock = std::chrono::steady_clock;
