@@ -1,9 +1,9 @@
 #pragma once
 // When the game's ticks are due, however often the front end wakes: the desktop's timer every
-// period, the browser on every frame of the screen (60 Hz, 144 Hz, ...). The ticks keep a steady
-// grid of one per period, so the pace never follows the screen; a wake that comes late runs the
-// ticks it owes, and after a stall of more than a few ticks (a blocking step, a hidden page, a
-// loaded machine) the grid starts again from now instead of racing to catch up.
+// period, the browser's timer when Next() says (it may fire late, or a little early). The ticks
+// keep a steady grid of one per period, so the pace never follows the waking; a wake that comes
+// late runs the ticks it owes, and after a stall of more than a few ticks (a blocking step, a
+// hidden page, a loaded machine) the grid starts again from now instead of racing to catch up.
 //
 // Times are milliseconds on one steady clock of the caller's choosing.
 
@@ -33,6 +33,10 @@ class FramePacer {
         }
         return due;
     }
+
+    // When the next tick is due; negative while stopped. A front end that sleeps between ticks
+    // wakes then.
+    double Next() const { return next_; }
 
     // When a hold of the picture (HoldPicture) that starts now ends. Holds that follow each
     // other keep a steady pace: the drawing between them counts towards the next one.

@@ -47,8 +47,9 @@ EM_ASYNC_JS(void, JsMountStorage, (const char* home), {
 
 EM_JS(void, JsSyncStorage, (), { Module.orvalisSyncStorage(); });
 
-// The next animation frame's time stamp (milliseconds); the page times the work between two.
-EM_ASYNC_JS(double, JsNextFrame, (), { return await Module.orvalisNextFrame(); });
+// Sleeps about wait milliseconds and gives the time then (milliseconds); the page times the work
+// between two.
+EM_ASYNC_JS(double, JsNextFrame, (double wait), { return await Module.orvalisNextFrame(wait); });
 
 // Gives the page a moment (replays run as fast as they can, but the page stays alive).
 EM_ASYNC_JS(void, JsYield, (), {
@@ -207,13 +208,13 @@ class Page final : public orv::Host {
             JsBlit(window.Bits(), window.Width(), window.Height());
         } else {
             const size_t count = static_cast<size_t>(window.Width()) * window.Height();
-            rgba_.resize(count * 4);
+            rgba_.resize(count);
             const uint32_t* in = window.Bits();
+            // Bytes R, G, B, 255 are the little-endian word 0xFFBBGGRR: red and blue swap places.
+            // Whole words, so the loop vectorises.
             for (size_t i = 0; i < count; ++i) {
-                rgba_[4 * i] = static_cast<uint8_t>(in[i] >> 16);
-                rgba_[4 * i + 1] = static_cast<uint8_t>(in[i] >> 8);
-                rgba_[4 * i + 2] = static_cast<uint8_t>(in[i]);
-                rgba_[4 * i + 3] = 255;
+                const uint32_t p = in[i];
+                rgba_[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
             }
             plat::MeterPresentCopy(count * 4);
             JsBlit(rgba_.data(), window.Width(), window.Height());
@@ -229,7 +230,7 @@ class Page final : public orv::Host {
 
   private:
     plat::SoundPlayer sound_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint32_t> rgba_;  // the picture as the 2D canvas takes it: bytes R, G, B, A
     std::string lastWarning_;
     bool dirty_ = true;
     bool splashGone_ = false;
@@ -322,6 +323,8 @@ int Replay(const std::string& url, const std::string& ticks) {
 }
 
 // ?mission=N (1..12): straight into that mission, as the desktop's --mission.
+constexpr double kLongestSleep = 20;  // ms
+
 int Play(const std::string& mission) {
     Page page;
     thePage = &page;
@@ -348,7 +351,13 @@ int Play(const std::string& mission) {
     std::string savedStamp = StorageStamp(game);
     bool problemsShown = false;
     while (!run.Closed()) {
-        const double now = JsNextFrame();
+        // The program sleeps until its next tick is due, as the desktop's timer does, rather
+        // than waking on every frame of the screen: a browser shows a changed canvas on its next
+        // frame anyway, and each wake costs the page more than the tick itself. Keys and the
+        // menu are answered within a wake, so it sleeps no longer than one default tick.
+        const double next = input.Pacer().Next();
+        const double now = JsNextFrame(
+            next < 0 ? kLongestSleep : std::clamp(next - JsNow(), 0.0, kLongestSleep));
         if (input.Deliver()) {
             page.Present(false);
         }

@@ -118,7 +118,9 @@
 
   // Without WebGL: RGBA bytes the program prepared, put on a 2D canvas.
   function canvasPresenter(canvas) {
-    const context = canvas.getContext("2d", { alpha: false });
+    // desynchronized: each picture goes to the screen on its own, not with a frame of the whole
+    // page (with the page woken by a timer, Chromium then spends a third less per picture).
+    const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
     let image = null;  // an ImageData over the program's memory, made again only when needed
     return {
       name: "2d",
@@ -156,25 +158,25 @@
   Module.orvalisCopied = 0;
   Module.orvalisCopiedBytes = () => Module.orvalisCopied + Module._orvalis_copied_bytes();
 
-  // ---- The pace: the program waits for each animation frame here. The time between a frame's
-  // start and the program's next wait is the page's cost of that frame (for make bench).
+  // ---- The pace: the program sleeps here until its next tick is due. The time between a wake
+  // and the program's next sleep is the page's cost of that frame (for make bench).
   const frameCosts = new Float64Array(1024);
   let frameCount = 0;
   let frameStart = -1;
   let frameResolve = null;
-  function frameArrived(time) {
+  function frameArrived() {
     frameStart = performance.now();
     const resolve = frameResolve;
     frameResolve = null;
-    resolve(time);
+    resolve(frameStart);
   }
-  Module.orvalisNextFrame = function () {
+  Module.orvalisNextFrame = function (wait) {
     if (frameStart >= 0) {
       frameCosts[frameCount++ % frameCosts.length] = performance.now() - frameStart;
     }
     return new Promise((resolve) => {
       frameResolve = resolve;
-      requestAnimationFrame(frameArrived);
+      setTimeout(frameArrived, wait);
     });
   };
   Module.orvalisFrameCosts = {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "game/game_run.h"
@@ -325,6 +327,26 @@ TEST(FramePacer, ATimerWakeOnTheGridRunsOneTickEvenWhenItsFirstWakeWasLate) {
     EXPECT_EQ(pacer.TicksDue(1007, 20, true), 1);  // 7 ms late: the grid is set from here
     for (int k = 1; k < 50; ++k) {
         EXPECT_EQ(pacer.TicksDue(1000 + 20 * k + (k % 3), 20, true), 1) << k;
+    }
+}
+
+TEST(FramePacer, AFrontEndThatSleepsUntilTheNextTickRunsOneTickPerWake) {
+    // The browser's loop: sleep until Next(), at most 20 ms; its timers fire late by up to
+    // 4 ms, now and then early by 1 ms.
+    for (const int period : {10, 20, 81}) {
+        orv::FramePacer pacer;
+        int ticks = 0;
+        int wakes = 0;
+        double now = 1000;
+        for (int k = 0; now < 11000; ++k) {
+            ticks += pacer.TicksDue(now, period, true);
+            ++wakes;
+            const double wait = std::clamp(pacer.Next() - now, 0.0, 20.0);
+            now += wait + (k % 7 == 0 ? -1.0 : k % 4);
+        }
+        EXPECT_NEAR(ticks, 10000 / period, 2) << period;
+        // A wake per tick; a slow pace wakes every 20 ms to answer the keys and the menu.
+        EXPECT_LE(wakes, std::max(ticks, 10000 / 20) + 2) << period;
     }
 }
 
