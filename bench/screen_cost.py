@@ -4,9 +4,13 @@ by side in one run, interleaved, medians over the rounds.
 
   - the desktop window under Xvfb with openbox: CPU share of the game process and of the X
     server, at the title, in a battle (mission 11) and maximised (at the title)
-  - the page in headless Chromium: CPU share of the renderer and GPU processes at the title and
-    in the battle, and the page's own time per animation frame; once with WebGL (SwiftShader)
-    and once without (the 2D canvas the page falls back to)
+  - the page in headless Chromium without GPU (software compositing, the page's 2D canvas): CPU
+    share of the renderer and GPU processes at the title and in the battle with the picture at
+    its own size, as in the desktop's window, and at the title twice the size, against the
+    desktop maximised; the page's own time per frame; and the same for a bare page that only puts
+    a picture of that size on a canvas 50 times a second (bench/floor): what the browser itself
+    spends, whatever the game does
+  - the page with SwiftShader's emulated GL and WebGL asked for, at the picture's own size
   - a full-game replay: the desktop's --timedemo against the page's ?play=
 
 Usage: screen_cost.py DESKTOP_EXE SITE SOURCE [--rounds N] [--seconds S] [--before EXE SITE]
@@ -143,11 +147,14 @@ class Desktop:
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     demos = ""
+    floor = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor")
 
     def translate_path(self, path):
         path = path.split("?", 1)[0]
         if path.startswith("/demos/"):
             return os.path.join(self.demos, os.path.basename(path))
+        if path.startswith("/floor/"):
+            return os.path.join(self.floor, os.path.basename(path))
         return super().translate_path(path)
 
     def log_message(self, *args):
@@ -157,7 +164,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Headless Chromium showing the page; webgl picks SwiftShader's WebGL or none at all."""
 
-    def __init__(self, folder, webgl, query=""):
+    def __init__(self, folder, webgl, query="", window=(1400, 1100)):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
@@ -165,7 +172,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="profile-", dir=folder)
         options = Options()
         flags = ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
-                 "--window-size=1400,1100", "--user-data-dir=" + self.profile,
+                 "--window-size=%d,%d" % window, "--user-data-dir=" + self.profile,
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--no-first-run", "--disable-quic",
                  "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -205,9 +212,9 @@ class Browser:
         return self.script("return typeof Module != 'undefined' && Module.calledRun && "
                            "Module._orvalis_ticks ? Module._orvalis_ticks() : 0")
 
-    def measure(self, base, seconds, mission=None):
+    def measure(self, base, seconds, mission=None, page="index.html"):
         query = "&".join(q for q in (self.query, "mission=%d" % mission if mission else "") if q)
-        self.driver.get(base + "index.html" + ("?" + query if query else ""))
+        self.driver.get(base + page + ("?" + query if query else ""))
         end = time.time() + 60
         while self.ticks() < 10 and time.time() < end:
             time.sleep(0.05)
@@ -215,6 +222,8 @@ class Browser:
         self.script("Module.orvalisFrameCosts && Module.orvalisFrameCosts.reset()")
         ticks = self.ticks()
         copied = self.script("return Module.orvalisCopiedBytes()")
+        shown = self.script("const c = document.getElementById('screen');"
+                            "return c.getBoundingClientRect().width * devicePixelRatio / c.width")
         got = shares({"renderer": lambda: self.processes("renderer"),
                       "gpu": lambda: self.processes("gpu-process")}, seconds)
         ticked = self.ticks() - ticks
@@ -226,6 +235,7 @@ class Browser:
         if costs:
             got["frame median ms"], got["frame p99 ms"] = costs
         got["presenter"] = self.script("return Module.orvalisPresenter || '2d'")
+        got["scale"] = shown
         self.driver.get("about:blank")
         return got
 
@@ -259,11 +269,12 @@ def measure(builds, rounds, seconds, demo, folder):
     servers = {label: serve(site) for label, (_, site) in builds.items()}
     browsers = {}
     try:
-        # SwiftShader's GL in the GPU process, with the page's WebGL (asked for: the page takes
-        # its 2D canvas where WebGL is emulated) and with its 2D canvas; and no GPU at all
-        # (software compositing), where the page has only its 2D canvas.
-        browsers = {"webgl": Browser(folder, True, "present=webgl"),
-                    "webgl-2d": Browser(folder, True), "2d": Browser(folder, False)}
+        # No GPU (software compositing, the page's 2D canvas) with the picture at its own size,
+        # as in the desktop's window, and at twice its size; SwiftShader's emulated GL with the
+        # page's WebGL asked for (the page takes its 2D canvas where GL is emulated).
+        browsers = {"2d": Browser(folder, False, window=(800, 700)),
+                    "2d-2x": Browser(folder, False, window=(1400, 1100)),
+                    "webgl": Browser(folder, True, "present=webgl", window=(800, 700))}
         for r in range(rounds):
             print("round %d of %d" % (r + 1, rounds), file=sys.stderr)
             for label, (exe, _) in builds.items():
@@ -274,12 +285,18 @@ def measure(builds, rounds, seconds, demo, folder):
                     got = display.measure(seconds, mission)
                     add(("desktop", screen, "game"), got["game"])
                     add(("desktop", screen, "x"), got["x"])
-                    for kind, browser in browsers.items():
-                        for key, value in browser.measure(base, seconds, mission).items():
+                    for kind in ("2d", "webgl"):
+                        for key, value in browsers[kind].measure(base, seconds, mission).items():
                             add((kind, screen, key), value)
                 got = display.measure(seconds, None, maximised=True)
                 add(("desktop", "maximised", "game"), got["game"])
                 add(("desktop", "maximised", "x"), got["x"])
+                for key, value in browsers["2d-2x"].measure(base, seconds).items():
+                    add(("2d-2x", "title", key), value)
+                for kind in ("2d", "2d-2x"):
+                    for key, value in browsers[kind].measure(base, seconds, None,
+                                                             "floor/index.html").items():
+                        add(("floor-" + kind, "title", key), value)
                 add(("desktop", "replay", "ms"), display.timedemo(demo))
                 for kind in ("webgl", "2d"):
                     add((kind, "replay", "ms"), browsers[kind].replay(base, "full_game"))
@@ -296,6 +313,9 @@ def report(figures):
     def m(*key):
         return median(figures.get(key, []))
 
+    def page(kind, screen):
+        return m(kind, screen, "renderer") + m(kind, screen, "gpu")
+
     desk = {}
     for screen in ("title", "battle", "maximised"):
         game, x = m("desktop", screen, "game"), m("desktop", screen, "x")
@@ -303,22 +323,37 @@ def report(figures):
         goal = 8.0 if screen == "maximised" else 5.0
         print("  desktop window, %-9s  game %5.1f + X server %4.1f = %5.1f   goal < %.0f: %s" %
               (screen, game, x, game + x, goal, "met" if game + x < goal else "NOT met"))
-    for kind, name in (("webgl", "Chromium with SwiftShader's GL, WebGL asked for"),
-                       ("webgl-2d", "Chromium with SwiftShader's GL, the page's own choice"),
-                       ("2d", "Chromium without GPU (--disable-gpu)")):
-        presenter = figures.get((kind, "title", "presenter"), ["?"])[0]
-        print("  browser page, %s; the page drew with: %s" % (name, presenter))
-        for screen in ("title", "battle"):
-            renderer, gpu = m(kind, screen, "renderer"), m(kind, screen, "gpu")
-            ratio = (renderer + gpu) / desk[screen] if desk[screen] else float("nan")
-            print("    %-6s  renderer %5.1f + GPU %5.1f = %5.1f   browser / desktop = %.2fx"
-                  "   goal <= 2: %s" % (screen, renderer, gpu, renderer + gpu, ratio,
-                                        "met" if ratio <= 2 else "NOT met"))
-            print("            page's time per frame: median %.2f ms, 99th percentile %.2f ms, "
-                  "%.1f ticks/s" % (m(kind, screen, "frame median ms"),
-                                    m(kind, screen, "frame p99 ms"), m(kind, screen, "ticks/s")))
-            print("            copied per tick on the way to the screen: %.2f pictures" %
-                  (m(kind, screen, "copied/tick") / PICTURE_BYTES))
+    rows = (("2d", "title", "title"), ("2d", "battle", "battle"),
+            ("2d-2x", "title", "maximised"))
+    print("  browser page, Chromium without GPU (software compositing), the page drew with: %s" %
+          figures.get(("2d", "title", "presenter"), ["?"])[0])
+    for kind, screen, against in rows:
+        renderer, gpu = m(kind, screen, "renderer"), m(kind, screen, "gpu")
+        ratio = (renderer + gpu) / desk[against] if desk[against] else float("nan")
+        print("    %-6s at %.0fx  renderer %5.1f + GPU %5.1f = %5.1f   against the desktop %s: "
+              "%.2fx   goal <= 2: %s" % (screen, m(kind, screen, "scale"), renderer, gpu,
+                                         renderer + gpu, against, ratio,
+                                         "met" if ratio <= 2 else "NOT met"))
+        print("              page's time per frame: median %.2f ms, 99th percentile %.2f ms, "
+              "%.1f ticks/s; copied per tick on the way to the screen: %.2f pictures" %
+              (m(kind, screen, "frame median ms"), m(kind, screen, "frame p99 ms"),
+               m(kind, screen, "ticks/s"), m(kind, screen, "copied/tick") / PICTURE_BYTES))
+    print("    the browser's floor: a bare page putting a picture of this size 50 times a second")
+    for kind, against, game_page in (("floor-2d", "title", "2d"), ("floor-2d-2x", "maximised",
+                                                                    "2d-2x")):
+        floor = page(kind, "title")
+        print("      at %.0fx  renderer %5.1f + GPU %5.1f = %5.1f   against the desktop %s: %.2fx;"
+              " the game's page above it: %+.1f" %
+              (m(kind, "title", "scale"), m(kind, "title", "renderer"), m(kind, "title", "gpu"),
+               floor, against, floor / desk[against] if desk[against] else float("nan"),
+               page(game_page, "title") - floor))
+    print("  browser page, Chromium with SwiftShader's emulated GL, WebGL asked for; the page drew "
+          "with: %s" % figures.get(("webgl", "title", "presenter"), ["?"])[0])
+    for screen in ("title", "battle"):
+        renderer, gpu = m("webgl", screen, "renderer"), m("webgl", screen, "gpu")
+        print("    %-6s  renderer %5.1f + GPU %5.1f = %5.1f   against the desktop: %.2fx" %
+              (screen, renderer, gpu, renderer + gpu,
+               (renderer + gpu) / desk[screen] if desk[screen] else float("nan")))
     timedemo = m("desktop", "replay", "ms")
     print("  full-game replay: desktop --timedemo %.0f ms" % timedemo)
     for kind, name in (("webgl", "with SwiftShader's GL"), ("2d", "without GPU")):
