@@ -51,9 +51,14 @@ EM_JS(void, JsSyncStorage, (), { Module.orvalisSyncStorage(); });
 // between two.
 EM_ASYNC_JS(double, JsNextFrame, (double wait), { return await Module.orvalisNextFrame(wait); });
 
-// Gives the page a moment (replays run as fast as they can, but the page stays alive).
+// Gives the page a moment (replays run as fast as they can, but the page stays alive). A message
+// to itself, not setTimeout(0): timers set from timers wait at least 4 ms once nested.
 EM_ASYNC_JS(void, JsYield, (), {
-    await new Promise(resolve => setTimeout(resolve, 0));
+    await new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    });
 });
 
 EM_ASYNC_JS(void, JsSleep, (int ms), {
