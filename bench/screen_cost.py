@@ -263,50 +263,58 @@ def serve(site):
 
 
 def measure(builds, rounds, seconds, demo, folder):
-    """Each build's figures, measured in turns: figures[label][key] = [value per round]."""
+    """Each build's figures, measured in turns: figures[label][key] = [value per round]. In each
+    round the desktop goes first, with no browser running, then the browsers."""
     figures = {label: {} for label in builds}
     display = Desktop(None, folder)
     servers = {label: serve(site) for label, (_, site) in builds.items()}
-    browsers = {}
     try:
-        # No GPU (software compositing, the page's 2D canvas) with the picture at its own size,
-        # as in the desktop's window, and at twice its size; SwiftShader's emulated GL with the
-        # page's WebGL asked for (the page takes its 2D canvas where GL is emulated).
-        browsers = {"2d": Browser(folder, False, window=(800, 700)),
-                    "2d-2x": Browser(folder, False, window=(1400, 1100)),
-                    "webgl": Browser(folder, True, "present=webgl", window=(800, 700))}
         for r in range(rounds):
             print("round %d of %d" % (r + 1, rounds), file=sys.stderr)
             for label, (exe, _) in builds.items():
                 add = lambda key, value: figures[label].setdefault(key, []).append(value)
-                base = servers[label][1]
                 display.exe = exe
-                for screen, mission in (("title", None), ("battle", 11)):
-                    got = display.measure(seconds, mission)
+                for screen, mission, maximised in (("title", None, False), ("battle", 11, False),
+                                                   ("maximised", None, True)):
+                    got = display.measure(seconds, mission, maximised)
                     add(("desktop", screen, "game"), got["game"])
                     add(("desktop", screen, "x"), got["x"])
-                    for kind in ("2d", "webgl"):
-                        for key, value in browsers[kind].measure(base, seconds, mission).items():
-                            add((kind, screen, key), value)
-                got = display.measure(seconds, None, maximised=True)
-                add(("desktop", "maximised", "game"), got["game"])
-                add(("desktop", "maximised", "x"), got["x"])
-                for key, value in browsers["2d-2x"].measure(base, seconds).items():
-                    add(("2d-2x", "title", key), value)
-                for kind in ("2d", "2d-2x"):
-                    for key, value in browsers[kind].measure(base, seconds, None,
-                                                             "floor/index.html").items():
-                        add(("floor-" + kind, "title", key), value)
                 add(("desktop", "replay", "ms"), display.timedemo(demo))
-                for kind in ("webgl", "2d"):
-                    add((kind, "replay", "ms"), browsers[kind].replay(base, "full_game"))
+            measure_browsers(figures, builds, servers, seconds, folder)
     finally:
-        for b in browsers.values():
-            b.close()
         display.close()
         for server, _ in servers.values():
             server.shutdown()
     return figures
+
+
+def measure_browsers(figures, builds, servers, seconds, folder):
+    # No GPU (software compositing, the page's 2D canvas) with the picture at its own size, as in
+    # the desktop's window, and at twice its size; SwiftShader's emulated GL with the page's WebGL
+    # asked for (the page takes its 2D canvas where GL is emulated).
+    browsers = {}
+    try:
+        browsers = {"2d": Browser(folder, False, window=(800, 700)),
+                    "2d-2x": Browser(folder, False, window=(1400, 1100)),
+                    "webgl": Browser(folder, True, "present=webgl", window=(800, 700))}
+        for label in builds:
+            add = lambda key, value: figures[label].setdefault(key, []).append(value)
+            base = servers[label][1]
+            for screen, mission in (("title", None), ("battle", 11)):
+                for kind in ("2d", "webgl"):
+                    for key, value in browsers[kind].measure(base, seconds, mission).items():
+                        add((kind, screen, key), value)
+            for key, value in browsers["2d-2x"].measure(base, seconds).items():
+                add(("2d-2x", "title", key), value)
+            for kind in ("2d", "2d-2x"):
+                for key, value in browsers[kind].measure(base, seconds, None,
+                                                         "floor/index.html").items():
+                    add(("floor-" + kind, "title", key), value)
+            for kind in ("webgl", "2d"):
+                add((kind, "replay", "ms"), browsers[kind].replay(base, "full_game"))
+    finally:
+        for b in browsers.values():
+            b.close()
 
 
 def report(figures):
