@@ -179,7 +179,7 @@ struct OptionsDialogState {
     Bindings bindings = DefaultBindings();
     bool rankResetRequested = false;
     std::string language = "auto";
-    std::vector<LanguageOption> languages;
+    std::vector<LanguageOption> languages{};  // {}: a state written in braces may leave it out
     bool operator==(const OptionsDialogState&) const = default;
 };
 
