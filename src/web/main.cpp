@@ -327,9 +327,10 @@ int Replay(const std::string& url, const std::string& ticks) {
     return 0;
 }
 
-// ?mission=N (1..12): straight into that mission, as the desktop's --mission.
-constexpr double kLongestSleep = 20;  // ms
+// The longest the page sleeps between two looks at keys and the menu (ms): one default tick.
+constexpr double kLongestSleep = 20;
 
+// ?mission=N (1..12): straight into that mission, as the desktop's --mission.
 int Play(const std::string& mission) {
     Page page;
     thePage = &page;
@@ -359,7 +360,7 @@ int Play(const std::string& mission) {
         // The program sleeps until its next tick is due, as the desktop's timer does, rather
         // than waking on every frame of the screen: a browser shows a changed canvas on its next
         // frame anyway, and each wake costs the page more than the tick itself. Keys and the
-        // menu are answered within a wake, so it sleeps no longer than one default tick.
+        // menu are answered within a wake, so it sleeps no longer than kLongestSleep.
         const double next = input.Pacer().Next();
         const double now = JsNextFrame(
             next < 0 ? kLongestSleep : std::clamp(next - JsNow(), 0.0, kLongestSleep));
