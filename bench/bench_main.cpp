@@ -23,6 +23,7 @@
 #include "game/game.h"
 #include "game/game_run.h"
 #include "game/null_host.h"
+#include "support/temp_folder.h"
 
 void PrintWindowCopies();  // window_bench.cpp
 
@@ -262,6 +263,7 @@ double Find(const std::map<std::string, double>& m, const std::string& prefix) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    orvtest::UsePrivateRuntimeDir();  // else Qt leaves $TMPDIR/runtime-$USER behind
     QApplication app(argc, argv);  // text rendering and the window need it
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;

@@ -1,38 +1,30 @@
 // The settings file at start-up and close, for a normal file and for a huge one (a hand-edited
 // file with a big section pasted in): reading it, then writing it back changed.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/game.h"
 #include "game/null_host.h"
 #include "platform/gamepad.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-// A folder under $TMPDIR for one benchmark's files, removed with everything in it.
-struct BenchFolder {
-    BenchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvalis-bench-XXXXXX";
-        path = ::mkdtemp(pattern.data()) != nullptr ? pattern + "/" : "";
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
+using orvtest::TempFolder;  // a folder under $TMPDIR, removed with everything in it
+
+// What start-up reads of the settings file at path: the settings, then the ranking.
+void ReadAtStartUp(orv::Game& game, const std::string& path) {
+    game.IniPath = path;
+    game.ReadSettings();
+    game.LoadRanking();
+}
 
 // A settings file of about `bytes` in `folder`, the game's sections at its end.
-std::string MakeSettingsFile(const BenchFolder& folder, size_t bytes) {
-    const std::string path = folder.path + "orvalis.INI";
+std::string MakeSettingsFile(const TempFolder& folder, size_t bytes) {
+    const std::string path = folder.File("orvalis.INI");
     std::ofstream out(path, std::ios::binary);
     out << "[Notes]\r\n";
     for (size_t written = 0, i = 0; written < bytes; ++i) {
@@ -46,15 +38,13 @@ std::string MakeSettingsFile(const BenchFolder& folder, size_t bytes) {
 }
 
 void BM_SettingsReadAndWrite(benchmark::State& state) {
-    const BenchFolder folder;
+    const TempFolder folder("bench");
     const std::string path = MakeSettingsFile(folder, static_cast<size_t>(state.range(0)));
     orv::NullHost host;
     int interval = 21;
     for (auto _ : state) {
         orv::Game game(host, "/nonexistent/");
-        game.IniPath = path;
-        game.ReadSettings();
-        game.LoadRanking();
+        ReadAtStartUp(game, path);
         game.Timer1.Interval = interval;  // a change, so the file is written
         interval = interval == 21 ? 41 : 21;
         if (!game.WriteSettings()) {
@@ -77,8 +67,8 @@ BENCHMARK(BM_SettingsReadAndWrite)
 // another byte (no header at all), then the game's sections. Start-up must read it in well
 // under a second at 1 MB.
 void BM_SettingsBracketLine(benchmark::State& state) {
-    const BenchFolder folder;
-    const std::string path = folder.path + "orvalis.INI";
+    const TempFolder folder("bench");
+    const std::string path = folder.File("orvalis.INI");
     {
         std::ofstream out(path, std::ios::binary);
         out << (state.range(1) != 0 ? "x" : "")
@@ -88,9 +78,7 @@ void BM_SettingsBracketLine(benchmark::State& state) {
     orv::NullHost host;
     for (auto _ : state) {
         orv::Game game(host, "/nonexistent/");
-        game.IniPath = path;
-        game.ReadSettings();
-        game.LoadRanking();
+        ReadAtStartUp(game, path);
         benchmark::DoNotOptimize(game.Timer1.Interval);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
@@ -109,8 +97,8 @@ namespace {
 // (each key of a section is looked up once the section is indexed, not by a pass each). Goal:
 // well under 2 s.
 void BM_StartWithBlankLinesAfterRank(benchmark::State& state) {
-    BenchFolder folder;
-    const std::string path = folder.path + "orvalis.INI";
+    const TempFolder folder("bench");
+    const std::string path = folder.File("orvalis.INI");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[Timer]\r\nInterval=41\r\n[Sound]\r\nSoundOn=True\r\n[Rank]\r\nPoint0=99\r\n"
@@ -123,9 +111,7 @@ void BM_StartWithBlankLinesAfterRank(benchmark::State& state) {
     orv::NullHost host;
     for (auto _ : state) {
         orv::Game game(host, "/nonexistent/");
-        game.IniPath = path;
-        game.ReadSettings();
-        game.LoadRanking();
+        ReadAtStartUp(game, path);
         benchmark::DoNotOptimize(game.RankTable[0].Point);
     }
     state.SetLabel("goal: under 2 s");
@@ -140,8 +126,8 @@ BENCHMARK(BM_StartWithBlankLinesAfterRank)
 // The player's pad mappings at start-up: a 4 MB file of 47,000 mappings for pads not plugged in.
 // Goal: well under 2 s (SDL takes each line in time linear in its database).
 void BM_StartWithABigPadMappingFile(benchmark::State& state) {
-    BenchFolder folder;
-    const std::string path = folder.path + plat::PadMappingsFile;
+    const TempFolder folder("bench");
+    const std::string path = folder.File(plat::PadMappingsFile);
     {
         std::ofstream out(path, std::ios::binary);
         char guid[33];
